@@ -41,14 +41,7 @@ if (NOT TOLVA_CORE_ONLY)
     target_compile_definitions (tolva_juce PUBLIC JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1)
 endif()
 
-# Hidden, as JUCE's own plugin targets are: a plugin exports only its entry points,
-# so two copies of JUCE in one process (a host and our plugin, or our VST3 and LV2
-# side by side) never bind to each other's symbols.
-set_target_properties (tolva_juce PROPERTIES
-    POSITION_INDEPENDENT_CODE ON
-    C_VISIBILITY_PRESET hidden
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+set_target_properties (tolva_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 target_include_directories (tolva_juce INTERFACE $<TARGET_PROPERTY:tolva_juce,INCLUDE_DIRECTORIES>)
 target_compile_definitions (tolva_juce INTERFACE $<TARGET_PROPERTY:tolva_juce,COMPILE_DEFINITIONS>)
