@@ -109,6 +109,24 @@ TEST (PassDetection, PassesStartContinueAndEndAsTheHostPlays)
     }
 }
 
+// Regression: a host that never says it plays offline renders again from where the
+// last render stopped, after preparing anew; its first block is news, not a pause.
+TEST (PassDetection, AfterPreparingTheFirstPositionCountsAsMoved)
+{
+    Rig rig;
+    rig.head.playing = false;
+    rig.block (512, true);
+    rig.block (512, true, false);
+    rig.block (512, true, false); // the same position again: the render has stopped
+    ASSERT_FALSE (rig.processor->passActive);
+
+    rig.processor->prepareToPlay (TolvaTest::rate, 512);
+    rig.block (512, true);
+    EXPECT_TRUE (rig.processor->passActive);
+    EXPECT_EQ (rig.processor->passCount, 2);
+    EXPECT_EQ (rig.processor->meter.position, 512) << "the first block was measured";
+}
+
 TEST (PassDetection, AJumpEndsThePassWithItsMapThenStartsTheNextInTheSameBlock)
 {
     Rig rig;
