@@ -32,7 +32,7 @@ namespace detail
         : file (settings::open ("Settings"))
     {
         visible = file->getBoolValue (switchKey, true);
-        lastModified = modificationTime();
+        lastModified = settings::modificationTime (file->getFile());
         startTimer (fileCheckInterval);
     }
 
@@ -46,19 +46,13 @@ namespace detail
         visible = ! visible;
         file->setValue (switchKey, visible);
         settings::saveNow (*file);
-        lastModified = modificationTime(); // our own write is not news
+        lastModified = settings::modificationTime (file->getFile()); // our own write is not news
         sendChangeMessage();
-    }
-
-    juce::int64 InfoSettings::modificationTime() const
-    {
-        const auto path = file->getFile();
-        return path == juce::File() ? 0 : path.getLastModificationTime().toMilliseconds();
     }
 
     void InfoSettings::timerCallback()
     {
-        const auto time = modificationTime();
+        const auto time = settings::modificationTime (file->getFile());
 
         if (time == lastModified)
             return;

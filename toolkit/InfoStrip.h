@@ -31,7 +31,6 @@ namespace detail
 
     private:
         void timerCallback() override;
-        juce::int64 modificationTime() const;
 
         std::unique_ptr<juce::PropertiesFile> file;
         juce::int64 lastModified = 0; // ms since 1970 as last seen; 0 when it could not be examined

@@ -49,4 +49,9 @@ void saveNow (juce::PropertiesFile& file);
     Stands in for the platform's folder (~/.config here). */
 juce::File userFolder();
 
+/** A file's modification time in milliseconds since 1970, to the millisecond (JUCE
+    gives whole seconds on this platform, too coarse to tell two writes of one
+    second apart); 0 when the file cannot be examined. */
+juce::int64 modificationTime (const juce::File& file);
+
 } // namespace dacu::settings
