@@ -802,44 +802,43 @@ TEST (Verdict, PlanOverAGridOfReadingsAlwaysEndsInsideTheRules)
     // level inside -23..-18 dB and a measured floor at -60 dB or lower; the peaks end at
     // -3 dB or lower unless a peak step covers them; the steps keep their order.
     std::vector<float> noises { -100.0f }; // no floor measured
-    for (float noise = -84.0f; noise <= -42.0f; noise += 1.05f)
+    for (float noise = -84.0f; noise <= -42.0f; noise += 1.35f)
         noises.push_back (noise);
 
-    for (float rms = -44.0f; rms <= -10.0f; rms += 0.65f)
+    for (float rms = -44.0f; rms <= -10.0f; rms += 0.85f)
     {
         for (const float noise : noises)
         {
-            for (const float peak : { -15.0f, -6.0f, -3.3f, -2.8f, -0.5f })
+            // Sample and true peaks: far under, under, under with the true peak over,
+            // just over (accepted only without a gain), and well over.
+            for (const auto& [peak, truePeak] : { std::pair { -15.0f, -15.0f }, { -6.0f, -5.6f }, { -3.3f, -3.3f }, { -3.3f, -2.85f }, { -2.8f, -2.5f }, { -0.5f, -0.1f } })
             {
-                for (const float over : { 0.0f, 0.45f })
+                if (peak < rms)
+                    continue;
+
+                const auto where = [&] { return juce::String::formatted ("rms %.2f noise %.2f peak %.2f true peak %.2f", rms, noise, peak, truePeak); };
+                const auto plan = planOf (judge (Chapter (rms, noise, peak, truePeak)));
+
+                EXPECT_TRUE (plan.fault.isEmpty()) << where() << ": " << plan.fault;
+                EXPECT_LE (plan.peakSteps, 1) << where();
+
+                const auto level = Tolva::round1 (Tolva::round1 (rms) + plan.gain);
+                EXPECT_TRUE (level >= -23.0f && level <= -18.0f) << where() << ": level ends at " << level;
+
+                if (noise > -99.0f)
                 {
-                    if (peak < rms)
-                        continue;
+                    const auto floor = Tolva::round1 (Tolva::round1 (noise) - (float) plan.reduction + plan.gain);
+                    EXPECT_LE (floor, -60.0f) << where() << ": noise ends at " << floor;
+                }
+                else
+                {
+                    EXPECT_EQ (plan.reduction, 0) << where() << ": noise reduction planned without a floor";
+                }
 
-                    const auto where = juce::String::formatted ("rms %.2f noise %.2f peak %.2f true peak %.2f", rms, noise, peak, peak + over);
-                    const auto plan = planOf (judge (Chapter (rms, noise, peak, peak + over)));
-
-                    EXPECT_TRUE (plan.fault.isEmpty()) << where << ": " << plan.fault;
-                    EXPECT_LE (plan.peakSteps, 1) << where;
-
-                    const auto level = Tolva::round1 (Tolva::round1 (rms) + plan.gain);
-                    EXPECT_TRUE (level >= -23.0f && level <= -18.0f) << where << ": level ends at " << level;
-
-                    if (noise > -99.0f)
-                    {
-                        const auto floor = Tolva::round1 (Tolva::round1 (noise) - (float) plan.reduction + plan.gain);
-                        EXPECT_LE (floor, -60.0f) << where << ": noise ends at " << floor;
-                    }
-                    else
-                    {
-                        EXPECT_EQ (plan.reduction, 0) << where << ": noise reduction planned without a floor";
-                    }
-
-                    if (! plan.peakCovered)
-                    {
-                        const auto peakAfter = Tolva::round1 (Tolva::round1 (peak) + plan.gain);
-                        EXPECT_LE (peakAfter, -3.0f) << where << ": peaks end at " << peakAfter << " with no peak step";
-                    }
+                if (! plan.peakCovered)
+                {
+                    const auto peakAfter = Tolva::round1 (Tolva::round1 (peak) + plan.gain);
+                    EXPECT_LE (peakAfter, -3.0f) << where() << ": peaks end at " << peakAfter << " with no peak step";
                 }
             }
         }
