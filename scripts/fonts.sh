@@ -22,7 +22,7 @@ fail()
 # Every file name the list promises in DEST.
 expected_files()
 {
-    local spec sum family face
+    local spec sum family faces face
     while read -r spec sum family faces; do
         echo "$family-OFL.txt"
         for face in $faces; do
@@ -61,7 +61,7 @@ fetch()
     echo "fonts.sh: fetching $spec" >&2
     local packed="$work/pack"
     rm -rf "$packed" && mkdir -p "$packed"
-    (cd "$packed" && npm pack "$spec" --silent >/dev/null) || fail "npm pack $spec failed"
+    (cd "$packed" && npm pack "$spec" --loglevel=error >/dev/null) || fail "npm pack $spec failed"
     local got
     got=$(ls "$packed"/*.tgz 2>/dev/null | head -n 1)
     [ -n "$got" ] || fail "npm pack $spec gave no tarball"
