@@ -14,9 +14,9 @@ namespace Tolva
     map, which nobody changes once it is here. */
 struct Pass
 {
-    Reading reading;                  // kind none (0) exactly when the record is empty
-    std::int64_t finishedAt = 0;      // milliseconds since 1970 when filed; 0 while running
-    std::shared_ptr<History> map;     // the pass's level map; empty when there is none
+    Reading reading;              // kind none (0) exactly when the record is empty
+    std::int64_t finishedAt = 0;  // milliseconds since 1970 when filed; 0 while running
+    std::shared_ptr<History> map; // the pass's level map; empty when there is none
 };
 
 } // namespace Tolva

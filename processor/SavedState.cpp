@@ -88,7 +88,7 @@ namespace
     float toFloat (double value) noexcept
     {
         return std::abs (value) <= (double) std::numeric_limits<float>::max() ? (float) value
-                                                                               : std::numeric_limits<float>::quiet_NaN();
+                                                                              : std::numeric_limits<float>::quiet_NaN();
     }
 
     const juce::XmlElement* firstChild (const juce::XmlElement& parent, const char* tag)
@@ -105,15 +105,28 @@ namespace
         return std::isfinite (v) && v >= 0.0f;
     }
 
-    /** The words of a reading with every value that a state must not hold replaced
-        by its field's default; an empty reading when the kind is not complete. */
-    ReadingSlot::Words checkedWords (ReadingSlot::Words w)
+    const ReadingSlot::Words& defaultWords()
     {
         static const auto defaults = ReadingSlot::toWords (Reading {});
+        return defaults;
+    }
 
+    /** The words with every value that is not finite replaced by its field's default. */
+    ReadingSlot::Words finiteWords (ReadingSlot::Words w)
+    {
         for (size_t i = 0; i < w.size(); ++i)
             if (! std::isfinite (w[i]))
-                w[i] = defaults[i];
+                w[i] = defaultWords()[i];
+
+        return w;
+    }
+
+    /** The words of a reading with every value that a state must not hold replaced
+        by its field's default; an empty reading when the kind is not complete. */
+    ReadingSlot::Words checkedWords (const ReadingSlot::Words& words)
+    {
+        const auto& defaults = defaultWords();
+        auto w = finiteWords (words);
 
         if (std::trunc (w[ReadingSlot::kind]) != (float) Reading::complete)
             return defaults;
@@ -238,13 +251,7 @@ std::unique_ptr<juce::XmlElement> toXml (const Pass& lastExport)
     if (lastExport.reading.kind == Reading::none)
         return root;
 
-    auto words = ReadingSlot::toWords (lastExport.reading);
-    const auto defaults = ReadingSlot::toWords (Reading {});
-
-    for (size_t i = 0; i < words.size(); ++i)
-        if (! std::isfinite (words[i]))
-            words[i] = defaults[i];
-
+    const auto words = finiteWords (ReadingSlot::toWords (lastExport.reading));
     auto* e = root->createNewChildElement ("LastExport");
 
     for (int i = 0; i < ReadingSlot::wordCount; ++i)
@@ -308,14 +315,13 @@ std::optional<Pass> read (const void* data, int sizeInBytes)
     if (e == nullptr)
         return pass;
 
-    auto words = ReadingSlot::toWords (Reading {});
+    auto words = defaultWords();
 
     for (int i = 0; i < ReadingSlot::wordCount; ++i)
         if (const auto value = numberAttribute (*e, readingNames[i]))
             words[(size_t) i] = toFloat (*value);
 
-    words = checkedWords (words);
-    pass.reading = ReadingSlot::fromWords (words);
+    pass.reading = ReadingSlot::fromWords (checkedWords (words));
 
     if (pass.reading.kind != Reading::complete)
         return Pass {};

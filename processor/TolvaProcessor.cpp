@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int pollMs = 33;                // about 30 looks a second at the hand-off
+constexpr int pollMs = 33;                 // about 30 looks a second at the hand-off
 constexpr float livePeriodSeconds = 0.03f; // real time: a live reading per 30 ms of audio
 constexpr float mapPeriodSeconds = 0.2f;   // real time: a level map per 200 ms of audio
 

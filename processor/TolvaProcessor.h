@@ -85,7 +85,7 @@ public:
     void clearReadings();
 
     //==============================================================================
-    Tolva::FileBatch batch; // dropped files; the editor uses only its operations
+    Tolva::FileBatch batch;    // dropped files; the editor uses only its operations
     Tolva::ChapterMeter meter; // [audio thread] measures the running pass
     Tolva::LiveMeter live;     // [audio thread] the output meter's state
 
@@ -101,15 +101,15 @@ public:
 
     // Pass tracking [audio thread; prepareToPlay, which never overlaps it].
     bool passActive = false;
-    bool passOffline = false;                // the running pass is an offline render
-    bool hostPlaysOffline = false;           // the host said it plays while rendering offline; stays true
-    bool lastBlockOffline = false;           // the mode of the previous block
-    std::int64_t expectedPosition = -1;      // where the next block should start; -1 none
-    std::int64_t lastPosition = -1;          // the position of the previous block; -1 none
-    int passCount = 0;                       // passes started; the running pass's number
-    float passStart = -1.0f;                 // host seconds at the pass's start; -1 none
-    float lastMapSeconds = 0.0f;             // pass time of the last map publication
-    float lastLiveSeconds = 0.0f;            // pass time of the last live publication; 0 none yet
+    bool passOffline = false;           // the running pass is an offline render
+    bool hostPlaysOffline = false;      // the host said it plays while rendering offline; stays true
+    bool lastBlockOffline = false;      // the mode of the previous block
+    std::int64_t expectedPosition = -1; // where the next block should start; -1 none
+    std::int64_t lastPosition = -1;     // the position of the previous block; -1 none
+    int passCount = 0;                  // passes started; the running pass's number
+    float passStart = -1.0f;            // host seconds at the pass's start; -1 none
+    float lastMapSeconds = 0.0f;        // pass time of the last map publication
+    float lastLiveSeconds = 0.0f;       // pass time of the last live publication; 0 none yet
 
     // The hand-off: written by the audio thread, copied by poll.
     ReadingSlot liveSlot; // the running pass's reading
@@ -129,8 +129,8 @@ public:
     int lastKind = Tolva::Reading::none;                  // the kind of the last pass that reached 0.5 s
     std::uint32_t changes = 0;                            // +1 at every change of the records; wraps
 
-    juce::CriticalSection lock;          // guards saved, and nothing else
-    Tolva::Pass saved;                   // the last export for the host's project [under lock]
+    juce::CriticalSection lock;           // guards saved, and nothing else
+    Tolva::Pass saved;                    // the last export for the host's project [under lock]
     std::atomic<bool> restored { false }; // a restore happened off the message thread; poll shows it
 
 private:
