@@ -45,9 +45,14 @@ struct Signal
     }
 };
 
+/** At least frames long, made again only when a longer one is wanted. */
 const Signal& signal (int frames)
 {
-    static const Signal made (frames);
+    static Signal made (0);
+
+    if (static_cast<int> (made.left.size()) < frames)
+        made = Signal (frames);
+
     return made;
 }
 
@@ -72,7 +77,7 @@ void chapter (bool givenPeak, bool frameByFrame, int frames)
 
     if (frameByFrame)
     {
-        for (size_t i = 0; i < s.left.size(); ++i)
+        for (size_t i = 0; i < static_cast<size_t> (frames); ++i)
             meter.process (s.left[i], s.right[i], 2);
     }
     else

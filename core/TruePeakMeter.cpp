@@ -214,6 +214,9 @@ float TruePeakMeter::peek (const float* left, const float* right, int channels, 
 {
     float loudest = 0.0f;
 
+    if (frames < 1)
+        return loudest;
+
     for (int c = 0; c < std::min (channels, maxChannels); ++c)
     {
         const float* input = c == 0 ? left : right;
