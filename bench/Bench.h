@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-/** The benchmark program's registry. Each source file of bench/ registers its figures at start-up:
+/** The benchmark program's registry. Each source file of bench/ registers its
+    figures at start-up:
 
-        static const bool registered = TolvaBench::add ({ { "group.thing.ms" }, [] (auto& report) { ... } });
+        const bool registered = TolvaBench::add ({ { "group.thing.ms" }, [] (auto& report) { ... } });
 
     or, for a per-frame timing, with TolvaBench::addPerFrame. main() runs every
     benchmark that has a figure selected by the command line and prints the selected

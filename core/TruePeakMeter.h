@@ -56,14 +56,15 @@ public:
     /** What process (left, right, channels, frames) would return, with nothing changed. */
     float peek (const float* left, const float* right, int channels, int frames) const;
 
-    // taps[k][j] is coefficient k of phase j: stored tap-major, so that the eight
-    // phases of one tap lie side by side and the eight sums of a frame advance
-    // together in one vector. Coefficient k multiplies the sample k steps back.
+    // taps[k][j] is coefficient k of phase j, which multiplies the sample k steps
+    // back. Stored tap-major: the eight phase sums all take their tap k at the same
+    // step, so its eight coefficients lie side by side.
     alignas (32) float taps[length][phases];
 
-    // Per channel, the last 48 input samples stored twice (slots i and i + 48), so
-    // the newest 48 always lie unbroken at slots ringIndex + 1 to ringIndex + 48,
-    // oldest first, and no sum has to wrap.
+    // Per channel, the last 48 input samples, each stored twice (slots i and i + 48),
+    // so the 48 most recent always lie unbroken (once a sample is written at
+    // ringIndex, at slots ringIndex + 1 to ringIndex + 48, oldest first) and no sum
+    // has to wrap.
     alignas (32) float ring[maxChannels][2 * length];
 
     int ringIndex = 0;       // slot that the next input sample takes, 0..47

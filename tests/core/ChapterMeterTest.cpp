@@ -400,57 +400,43 @@ TEST (ChapterMeter, RunsOfSilentSamplesSpoilTheBlocksTheyTouch)
 
 TEST (ChapterMeter, TheFloorIsTheQuietestWindowMeasuredByItsLoudestCleanBlock)
 {
-    struct Block
+    // Runs of 100 ms blocks at a constant level; a spoiled block carries 200 zeros.
+    struct Run
     {
+        int blocks;
         double decibels;
-        bool spoiled; // carries a run of 200 zeros
+        bool everySecondSpoiled = false;
     };
 
     struct Case
     {
         const char* name;
-        std::vector<Block> blocks;
+        std::vector<Run> runs;
         double floor;
-    };
-
-    const auto repeat = [] (std::vector<Block> pattern, int times)
-    {
-        std::vector<Block> blocks;
-
-        for (int i = 0; i < times; ++i)
-            blocks.insert (blocks.end(), pattern.begin(), pattern.end());
-
-        return blocks;
-    };
-
-    const auto join = [] (std::vector<Block> a, const std::vector<Block>& b)
-    {
-        a.insert (a.end(), b.begin(), b.end());
-        return a;
     };
 
     const Case cases[] = {
         { "loudest block of the quietest clean window",
-          join (join (repeat ({ { -30, false } }, 5), { { -60, false }, { -62, false }, { -61, false }, { -63, false }, { -60.5, false } }), repeat ({ { -30, false } }, 5)),
-          -60.0 },
-        { "only partly clean windows: they supply the floor",
-          repeat ({ { -50, false }, { -55, true } }, 8), -50.0 },
-        { "a clean window beats a quieter partly clean one",
-          join (repeat ({ { -45, false } }, 6), repeat ({ { -70, false }, { -70, true } }, 6)), -45.0 },
+          { { 5, -30 }, { 1, -60 }, { 1, -62 }, { 1, -61 }, { 1, -63 }, { 1, -60.5 }, { 5, -30 } }, -60.0 },
+        { "only partly clean windows: they supply the floor", { { 16, -50, true } }, -50.0 },
+        { "a clean window beats a quieter partly clean one", { { 6, -45 }, { 12, -70, true } }, -45.0 },
     };
 
     for (const auto& c : cases)
     {
         Signal signal;
 
-        for (const auto& b : c.blocks)
+        for (const auto& run : c.runs)
         {
-            signal.level (block, amplitudeOf (b.decibels));
-
-            if (b.spoiled)
+            for (int i = 0; i < run.blocks; ++i)
             {
-                std::fill_n (signal.left.end() - 1000, 200, 0.0f);
-                std::fill_n (signal.right.end() - 1000, 200, 0.0f);
+                signal.level (block, amplitudeOf (run.decibels));
+
+                if (run.everySecondSpoiled && i % 2 == 1)
+                {
+                    std::fill_n (signal.left.end() - 1000, 200, 0.0f);
+                    std::fill_n (signal.right.end() - 1000, 200, 0.0f);
+                }
             }
         }
 
