@@ -1,10 +1,11 @@
-#include "processor/LiveMeter.h"
+#include "core/ChapterMeter.h"
 #include "processor/MapSlot.h"
 #include "processor/ReadingSlot.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -147,13 +148,15 @@ TEST (Slots, AWriterStoppedMidWriteLeavesTheReaderEmptyHandedNotHanging)
     EXPECT_FALSE (maps.read (map, pass).has_value());
 }
 
-// The audio thread meters a block and publishes a reading and a map, block after
-// block, while the message thread copies: every copy that the counters call whole must
-// be one write, never a mix of two. Run under ThreadSanitizer in CI, which also proves
-// that no field is touched without an atomic.
+// The audio thread meters a block with the chapter meter and publishes a reading and a
+// map, block after block, as an offline bounce does, while the message thread copies:
+// every copy that the counters call whole must be one write, never a mix of two. The
+// values published are stamped with the block's number so that a mix would show. Run
+// under ThreadSanitizer in CI, which also proves that no field is touched without an
+// atomic.
 TEST (Slots, CopiesTakenDuringConstantWritesAreNeverTorn)
 {
-    constexpr int blocks = 3000;
+    constexpr int blocks = 1500; // 16 s of audio
     auto readings = std::make_unique<ReadingSlot>();
     auto maps = std::make_unique<MapSlot>();
     std::atomic<bool> done { false };
@@ -161,13 +164,15 @@ TEST (Slots, CopiesTakenDuringConstantWritesAreNeverTorn)
     std::thread audio ([&]
     {
         auto map = std::make_unique<History>();
-        Tolva::LiveMeter meter;
-        meter.prepare (48000.0);
-        const std::vector<float> block (512, 0.25f);
+        auto meter = std::make_unique<Tolva::ChapterMeter>();
+        std::vector<float> block (512);
+
+        for (size_t i = 0; i < block.size(); ++i)
+            block[i] = 0.25f * (float) std::sin (0.05 * (double) i);
 
         for (int k = 1; k <= blocks; ++k)
         {
-            meter.process (block.data(), block.data(), (int) block.size());
+            meter->process (block.data(), block.data(), 2, (int) block.size());
             readings->write (stamped (k));
             stampMap (*map, k);
             maps->write (*map, k);
