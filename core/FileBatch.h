@@ -22,7 +22,11 @@ namespace Tolva
     Every operation runs on the message thread. Jobs never block it for long: the
     mutex is held only to copy or publish, never while a file is decoded. A job
     that is retired (by clear(), by a newer part request, by clearPart() or by the
-    destructor) stops at its next progress call and publishes nothing.
+    destructor) stops at its next progress call and publishes nothing; a part job
+    still counts one change as it ends, which costs a repaint and nothing more.
+
+    A file or part that can't be measured ends `failed`, with progress 1 and the
+    measuring function's message in its result's error.
 */
 class FileBatch
 {
