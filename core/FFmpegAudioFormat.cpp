@@ -66,6 +66,20 @@ namespace
         return stream.setPosition (offset) ? offset : AVERROR (EIO);
     }
 
+    /** Whether an MP3 packet starts with an MPEG audio frame header (any layer). The parser
+        also hands out what lies between frames (ID3v1 and APE tags, most often where files
+        were joined), which the decoder drops without a sample, so it is no audio here either.
+    */
+    bool startsWithFrame (const AVPacket& packet)
+    {
+        const auto* b = packet.data;
+        return packet.size >= 4 && b[0] == 0xff && (b[1] & 0xe0) == 0xe0
+            && ((b[1] >> 3) & 3) != 1   // version reserved
+            && ((b[1] >> 1) & 3) != 0   // layer reserved
+            && (b[2] >> 4) != 0 && (b[2] >> 4) != 15 // free format, bad bit rate
+            && ((b[2] >> 2) & 3) != 3;  // rate reserved
+    }
+
     /** Samples trimmed from the decoder's output for this packet (the encoder delay at the
         start, padding at the end), as the demuxer declares them.
     */
@@ -83,8 +97,8 @@ namespace
     class FFmpegReader final : public juce::AudioFormatReader
     {
     public:
-        FFmpegReader (juce::InputStream* stream, const AVInputFormat* demuxer)
-            : juce::AudioFormatReader (stream, "FFmpeg")
+        FFmpegReader (juce::InputStream* stream, const AVInputFormat* demuxer, bool mpegAudio)
+            : juce::AudioFormatReader (stream, "FFmpeg"), framesOnly (mpegAudio)
         {
             usesFloatingPointData = true;
             bitsPerSample = 32;
@@ -213,6 +227,8 @@ namespace
         */
         bool measureLength()
         {
+            juce::int64 streamPackets = 0;
+
             for (;;)
             {
                 const int result = av_read_frame (format.get(), packet.get());
@@ -223,9 +239,11 @@ namespace
                 if (result < 0)
                     return false;
 
-                if (packet->stream_index == streamIndex)
+                streamPackets += packet->stream_index == streamIndex ? 1 : 0;
+
+                if (isAudio (*packet))
                 {
-                    if (packets++ == 0)
+                    if (firstTimestamp == AV_NOPTS_VALUE)
                         firstTimestamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
 
                     const auto trimmed = trimmedSamples (*packet);
@@ -242,7 +260,7 @@ namespace
             }
 
             // An index that lists more packets than could be read belongs to a file cut short.
-            return packets > 0 && packets >= avformat_index_get_entries_count (format->streams[streamIndex])
+            return streamPackets >= avformat_index_get_entries_count (format->streams[streamIndex])
                 && firstTimestamp != AV_NOPTS_VALUE && declaredDuration > 0;
         }
 
@@ -263,6 +281,14 @@ namespace
             origin = decoded->pts != AV_NOPTS_VALUE ? toSamples (decoded->pts) : 0;
             lengthInSamples = toSamples (declaredDuration) - declaredTrim;
             return lengthInSamples > 0;
+        }
+
+        /** The packets that are read, counted and decoded: those of the stream, and of an
+            MP3 only the frames.
+        */
+        bool isAudio (const AVPacket& p) const
+        {
+            return p.stream_index == streamIndex && (! framesOnly || startsWithFrame (p));
         }
 
         juce::int64 toSamples (int64_t timestamp) const
@@ -365,7 +391,7 @@ namespace
                 if (read < 0)
                     return false;
 
-                const int sent = packet->stream_index == streamIndex ? avcodec_send_packet (codec.get(), packet.get()) : 0;
+                const int sent = isAudio (*packet) ? avcodec_send_packet (codec.get(), packet.get()) : 0;
                 av_packet_unref (packet.get());
 
                 if (sent < 0)
@@ -421,10 +447,10 @@ namespace
         std::unique_ptr<AVFrame, FreeWith<av_frame_free>> frame, converted;
         std::unique_ptr<SwrContext, FreeWith<swr_free>> resampler;
 
+        const bool framesOnly;
         int streamIndex = -1;
         AVRational timeBase {};
         int64_t firstTimestamp = AV_NOPTS_VALUE;
-        juce::int64 packets = 0;
         int64_t declaredDuration = 0; // in timeBase
         juce::int64 declaredTrim = 0; // in samples
         juce::int64 origin = 0;       // stream time of the first sample kept, in samples
@@ -456,7 +482,7 @@ juce::AudioFormatReader* FFmpegAudioFormat::createReaderFor (juce::InputStream* 
         return nullptr;
 
     const auto* demuxer = av_find_input_format (container == Container::mp3 ? "mp3" : "mp4");
-    auto reader = std::make_unique<FFmpegReader> (sourceStream, demuxer);
+    auto reader = std::make_unique<FFmpegReader> (sourceStream, demuxer, container == Container::mp3);
 
     if (reader->isOpen())
         return reader.release();

@@ -108,12 +108,22 @@ TEST_F (FFmpegAudioFormatTest, LengthIsTheDecodedLengthWithDelayAndPaddingRemove
     const auto m4b = ffmpeg ("book.m4b", { "-c:a", "aac", "-b:a", "64k", "-f", "ipod" });
     const auto alac = ffmpeg ("alac.m4a", { "-c:a", "alac" });
 
+    // Chapters joined byte for byte, each with its ID3 tags and Info frame.
+    const auto joined = temp.file ("joined.mp3");
+    {
+        const auto part = encode ("part.mp3", { "lame", "--quiet", "-b", "128", "--add-id3v2", "--tt", "Part", "IN", "OUT" });
+        juce::FileOutputStream out (joined);
+        for (int i = 0; i < 3; ++i)
+            out.writeFromInputStream (*part.createInputStream(), -1);
+    }
+
     const Case cases[] = {
         // The encoder's Info tag declares its delay and padding: the source comes back.
         { tagged, Container::mp3, sourceLength },
         { vbr, Container::mp3, sourceLength },
         // Without it nothing is declared, and every decoded sample counts, as ffmpeg counts them.
         { bare, Container::mp3, Fixtures::ffmpegStats (bare).samples },
+        { joined, Container::mp3, Fixtures::ffmpegStats (joined).samples },
         // The edit list removes the AAC priming and says where the audio ends.
         { m4a, Container::mpeg4, Fixtures::ffprobeStream (m4a, "duration_ts") },
         { m4b, Container::mpeg4, Fixtures::ffprobeStream (m4b, "duration_ts") },
