@@ -108,6 +108,14 @@ TEST_F (FFmpegAudioFormatTest, LengthIsTheDecodedLengthWithDelayAndPaddingRemove
     const auto m4b = ffmpeg ("book.m4b", { "-c:a", "aac", "-b:a", "64k", "-f", "ipod" });
     const auto alac = ffmpeg ("alac.m4a", { "-c:a", "alac" });
 
+    // An audiobook with chapter marks and a cover: only the audio is read.
+    const auto cover = temp.file ("cover.png"), marks = temp.file ("marks.txt");
+    Fixtures::run ({ "ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "color=c=red:s=64x64:d=1", "-frames:v", "1", cover.getFullPathName() });
+    marks.replaceWithText (";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n"
+                           "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n");
+    const auto book = ffmpeg ("chapters.m4b", { "-i", cover.getFullPathName(), "-i", marks.getFullPathName(), "-map", "0:a", "-map", "1:v",
+                                                "-map_chapters", "2", "-c:a", "aac", "-c:v", "png", "-disposition:v", "attached_pic", "-f", "ipod" });
+
     // Chapters joined byte for byte, each with its ID3 tags and Info frame.
     const auto joined = temp.file ("joined.mp3");
     {
@@ -127,6 +135,7 @@ TEST_F (FFmpegAudioFormatTest, LengthIsTheDecodedLengthWithDelayAndPaddingRemove
         // The edit list removes the AAC priming and says where the audio ends.
         { m4a, Container::mpeg4, Fixtures::ffprobeStream (m4a, "duration_ts") },
         { m4b, Container::mpeg4, Fixtures::ffprobeStream (m4b, "duration_ts") },
+        { book, Container::mpeg4, Fixtures::ffprobeStream (book, "duration_ts") },
         { alac, Container::mpeg4, sourceLength },
     };
 
