@@ -1,6 +1,6 @@
 #include "core/FileFacts.h"
 
-#include <cmath>
+#include "core/Words.h"
 
 namespace Tolva
 {
@@ -24,7 +24,7 @@ int FileFacts::formatOf (const juce::File& file)
     return other;
 }
 
-static const char* displayName (int format)
+const char* FileFacts::nameOf (int format)
 {
     switch (format)
     {
@@ -41,7 +41,7 @@ static const char* displayName (int format)
 juce::String FileFacts::summary() const
 {
     juce::StringArray parts;
-    parts.add (displayName (format));
+    parts.add (nameOf (format));
 
     if (format == mp3 && minKbps > 0)
     {
@@ -52,16 +52,7 @@ juce::String FileFacts::summary() const
     }
 
     if (sampleRate > 0.0f)
-    {
-        // Kept in single precision: 22050 Hz is 22.049999 kHz here, close enough to show as 22.
-        const float k = sampleRate / 1000.0f;
-        const float nearest = std::round (k);
-
-        if (std::abs (k - nearest) < 0.05f)
-            parts.add (juce::String ((int) nearest) + " kHz");
-        else
-            parts.add (juce::String ((double) k, 1) + " kHz");
-    }
+        parts.add (Words::kHz (sampleRate));
 
     if (channels > 0)
         parts.add (channels == 1 ? "mono" : "stereo");

@@ -34,6 +34,9 @@ struct FileFacts
     /** The format of a file, by its extension. */
     static int formatOf (const juce::File& file);
 
+    /** "WAV", "AIFF", "FLAC", "MP3", "M4B", "M4A", or "audio" for none and other. */
+    static const char* nameOf (int format);
+
     /** One line such as "MP3 · 192 kbps CBR · 44.1 kHz · mono". */
     juce::String summary() const;
 };
