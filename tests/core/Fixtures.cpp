@@ -87,7 +87,7 @@ std::vector<std::vector<float>> music (int channels, juce::int64 length, double 
 
 static double valueAfter (const juce::String& text, const juce::String& label)
 {
-    const auto line = text.fromLastOccurrenceOf (label, false, false).upToFirstOccurrenceOf ("\n", false, false);
+    const auto line = text.fromFirstOccurrenceOf (label, false, false).upToFirstOccurrenceOf ("\n", false, false);
     return line.trim().getDoubleValue();
 }
 
@@ -103,12 +103,8 @@ Stats ffmpegStats (const juce::File& file)
 Stats soxStats (const juce::File& file)
 {
     const auto output = run ({ "sox", file.getFullPathName(), "-n", "stats" });
-    const auto first = [&output] (const juce::String& label)
-    {
-        const auto line = output.fromFirstOccurrenceOf (label, false, false).upToFirstOccurrenceOf ("\n", false, false);
-        return juce::StringArray::fromTokens (line, true)[0].getDoubleValue();
-    };
-    return { first ("RMS lev dB"), first ("Pk lev dB"), 0 };
+    // The first column is the overall figure.
+    return { valueAfter (output, "RMS lev dB"), valueAfter (output, "Pk lev dB"), 0 };
 }
 
 juce::int64 ffprobeStream (const juce::File& file, const juce::String& entry, bool countPackets)
