@@ -36,7 +36,8 @@ tolva_install_packages()
         fi
     done
 
-    # Node's own package may bring npm with it; Debian's splits it out.
+    # npm fetches the fonts the UI embeds (scripts/fonts.sh). Node's own package may
+    # bring it along; Debian's splits it out.
     if ! command -v npm >/dev/null 2>&1; then
         missing+=(npm)
     fi

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** The toolkit's fonts: Inter, JetBrains Mono and Michroma, made from the typefaces
+    compiled into the program (never from system fonts), so that every machine draws
+    the same. Each typeface is parsed once per process; each call makes a new Font of
+    the given height (JUCE height units, not points). Any thread may call them. */
+namespace dacu::fonts
+{
+
+enum Weight
+{
+    regular = 0,
+    medium = 1,
+    semiBold = 2
+};
+
+/** Inter: Medium for `medium`, SemiBold for `semiBold`, Regular for every other value. */
+juce::Typeface::Ptr sansTypeface (Weight weight);
+
+/** Inter of sansTypeface (weight) at the height. */
+juce::Font sans (float size, Weight weight);
+
+/** JetBrains Mono, Bold or Regular, at the height. */
+juce::Font mono (float size, bool bold);
+
+/** Michroma Regular at the height. */
+juce::Font brand (float size);
+
+/** The licence texts of Inter, JetBrains Mono, Michroma and Chakra Petch, in that
+    order, each followed by an empty line ("\n\n"). */
+juce::String licences();
+
+} // namespace dacu::fonts

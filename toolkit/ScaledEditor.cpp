@@ -1,0 +1,80 @@
+#include "toolkit/ScaledEditor.h"
+
+#include "toolkit/Settings.h"
+
+namespace dacu
+{
+
+ScaledEditor::ScaledEditor (juce::AudioProcessor& processor, juce::Component& contentToShow,
+                            const juce::String& name, double defaultZoom)
+    : juce::AudioProcessorEditor (processor)
+    , content (&contentToShow)
+    , windowName (name)
+    , keepClickable (*this)
+{
+    keepClickable.start();
+
+    baseWidth = contentToShow.getWidth();
+    baseHeight = contentToShow.getHeight();
+    jassert (baseWidth > 0 && baseHeight > 0); // the content needs its design size first
+
+    addAndMakeVisible (contentToShow);
+
+    constrainer.setFixedAspectRatio (baseWidth > 0 && baseHeight > 0 ? (double) baseWidth / (double) baseHeight : 0.0);
+    constrainer.setSizeLimits (juce::roundToInt (minScale * baseWidth), juce::roundToInt (minScale * baseHeight),
+                               juce::roundToInt (maxScale * baseWidth), juce::roundToInt (maxScale * baseHeight));
+    setConstrainer (&constrainer);
+    setResizable (true, true);
+
+    const auto zoom = juce::jlimit (minScale, maxScale, fitted (settings::zoomFor (windowName, defaultZoom)));
+    setSize (juce::roundToInt (baseWidth * zoom), juce::roundToInt (baseHeight * zoom));
+    skipSave = false;
+}
+
+ScaledEditor::~ScaledEditor()
+{
+    keepClickable.stop();
+}
+
+void ScaledEditor::resized()
+{
+    if (baseWidth <= 0)
+        return;
+
+    const auto scale = getWidth() / (double) baseWidth;
+    content->setTransform (juce::AffineTransform::scale ((float) scale));
+    content->setBounds (0, 0, baseWidth, baseHeight);
+
+    if (! skipSave)
+        settings::saveZoom (windowName, juce::roundToInt (scale * 100.0) / 100.0);
+
+    skipSave = false;
+}
+
+double ScaledEditor::fitted (double zoom)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+
+    if (display == nullptr)
+        return std::max (zoom, minScale);
+
+    skipSave = true;
+    return std::max (fitZoom (zoom, display->userArea, baseWidth, baseHeight), minScale);
+}
+
+double ScaledEditor::fitZoom (double zoom, juce::Rectangle<int> userArea, int designWidth, int designHeight)
+{
+    // Room for the host's own window frame and toolbars around the editor.
+    const auto width = 0.95 * userArea.getWidth();
+    const auto height = std::max (0.0, userArea.getHeight() - 80.0);
+
+    const auto tooBig = [&] (double z) { return designWidth * z > width || designHeight * z > height; };
+
+    for (const auto step : { 1.0, 0.9, 0.85, 0.75, 0.6 })
+        if (tooBig (zoom))
+            zoom = std::min (step, zoom);
+
+    return zoom;
+}
+
+} // namespace dacu

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "toolkit/HostWindows.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace dacu
+{
+
+/** A plugin editor whose content is designed at one fixed size and shown at a zoom
+    of 0.6 to 2.0 through a transform, so that the content only ever sees its design
+    units. The zoom is stored per window name in the settings store; the editor opens
+    at the stored zoom made to fit the main display, and the host and a corner grip
+    resize it at the design's aspect ratio. Message thread only. */
+class ScaledEditor : public juce::AudioProcessorEditor
+{
+public:
+    /** The content must already have its design size; it is not owned, and must
+        outlive this editor (a derived class builds it before this base). */
+    ScaledEditor (juce::AudioProcessor& processor, juce::Component& content,
+                  const juce::String& windowName, double defaultZoom);
+    ~ScaledEditor() override;
+
+    /** Scales the content to the editor's width and stores the zoom, to two decimals,
+        unless skipSave is set; clears skipSave. */
+    void resized() override;
+
+    /** The zoom reduced so that the editor fits the main display, never below
+        minScale. With a main display it sets skipSave, so that the size set for the
+        fit is not stored over the user's zoom. */
+    double fitted (double zoom);
+
+    /** The zoom stepped down (1.0, 0.9, 0.85, 0.75, 0.6) until a design of the given
+        size fits 95 % of the width and all but 80 px of the height of a display's
+        user area; a zoom that already fits is kept. Not limited to minScale. */
+    static double fitZoom (double zoom, juce::Rectangle<int> userArea, int baseWidth, int baseHeight);
+
+protected:
+    juce::Component* content;
+    juce::String windowName; // the zoom is stored under "zoom." + windowName
+    double minScale = 0.6;
+    double maxScale = 2.0;
+    int baseWidth = 0;
+    int baseHeight = 0;
+    bool skipSave = false; // the next resized() does not store the zoom
+    juce::ComponentBoundsConstrainer constrainer;
+    hostwindows::KeepClickable keepClickable;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaledEditor)
+};
+
+} // namespace dacu
