@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "core/FileBatch.h"
 
 #include <gtest/gtest.h>
@@ -363,6 +364,54 @@ TEST (FileBatch, ClearDropsEveryEntryAndNothingOfItsJobsIsPublished)
     ASSERT_TRUE (waitUntil (batch, [] (auto& e) { return fileIs (e, 0, FileBatch::done); }))
         << "a file added after clear() was not measured";
     EXPECT_EQ (batch.get()[0].result.facts.fileName, "Epilogue.wav");
+}
+
+TEST (FileBatch, MeasuresEachFileAsMeasureFileDoesAndMarksTheUnreadableOneFailed)
+{
+    const Fixtures::TempFolder temp;
+    const juce::File files[] = { temp.file ("Chapter 1.wav"), temp.file ("Chapter 2.wav"), temp.file ("Chapter 10.wav") };
+    Fixtures::writeWav (files[0], Fixtures::music (2, 88200, 44100.0), 44100.0);
+    Fixtures::writeWav (files[1], Fixtures::music (1, 72000, 48000.0, 2), 48000.0);
+    ASSERT_TRUE (files[2].replaceWithText ("Not audio at all."));
+
+    FileBatch batch;
+    ASSERT_EQ (batch.add ({ files[2].getFullPathName(), files[0].getFullPathName(), files[1].getFullPathName() }), 0);
+    ASSERT_TRUE (waitUntil (batch, [] (auto& entries)
+                            {
+                                return std::all_of (entries.begin(), entries.end(), [] (auto& e)
+                                                    { return e.state == FileBatch::done || e.state == FileBatch::failed; });
+                            }))
+        << "the files were never all measured";
+
+    const auto entries = batch.get();
+    ASSERT_EQ (entries.size(), 3u);
+    const int states[] = { FileBatch::done, FileBatch::done, FileBatch::failed };
+
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const auto name = files[i].getFileName().toStdString();
+        const auto& got = entries[i].result;
+        const auto expected = Tolva::measureFile (files[i], [] (float) { return true; }, 0.0, -1.0);
+
+        EXPECT_EQ (entries[i].file, files[i]) << name;
+        EXPECT_EQ (entries[i].state, states[i]) << name;
+        EXPECT_EQ (entries[i].progress, 1.0f) << name;
+        EXPECT_EQ (got.error, expected.error) << name;
+        EXPECT_EQ (got.facts.format, expected.facts.format) << name;
+        EXPECT_EQ (got.facts.fileName, expected.facts.fileName) << name;
+        EXPECT_EQ (got.facts.sampleRate, expected.facts.sampleRate) << name;
+        EXPECT_EQ (got.facts.channels, expected.facts.channels) << name;
+        EXPECT_EQ (got.facts.partFrom, expected.facts.partFrom) << name;
+        Fixtures::expectSameReading (got.reading, expected.reading, name);
+        ASSERT_EQ (got.history == nullptr, expected.history == nullptr) << name;
+
+        if (got.history != nullptr)
+            Fixtures::expectSameMap (*got.history, *expected.history, name);
+    }
+
+    EXPECT_EQ (entries[0].result.reading.kind, Tolva::Reading::complete) << "a good file was not measured";
+    EXPECT_EQ (entries[1].result.reading.channels, 1);
+    EXPECT_EQ (entries[2].result.error, "Couldn't read this file.");
 }
 
 TEST_F (FileBatchPart, ASecondPartRequestRetiresTheFirst)
