@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/FFmpegAudioFormat.h"
+
+#include <memory>
+
+namespace Tolva
+{
+
+/** The audio formats that files are read with. Made once, on first use from any thread,
+    and kept until the program ends; they hold no state, so any thread may use them.
+*/
+struct Formats
+{
+    Formats();
+
+    /** WAV, AIFF, FLAC and JUCE's MP3 reader (MPEG-1 only), in this order: they read every
+        file that is neither MP3 nor M4B nor M4A, and JUCE's MP3 reader is the fallback for
+        MPEG-1 files that FFmpeg cannot open.
+    */
+    juce::OwnedArray<juce::AudioFormat> list;
+    juce::AudioFormat* juceMp3 = nullptr; // the last of the list
+
+    FFmpegAudioFormat mp3 { FFmpegAudioFormat::Container::mp3 };     // first choice for ".mp3"
+    FFmpegAudioFormat mpeg4 { FFmpegAudioFormat::Container::mpeg4 }; // the only one for ".m4a", ".m4b"
+};
+
+Formats& formats();
+
+/** Opens a reader for a file, chosen by its extension (any letter case):
+    - ".m4b", ".m4a": FFmpeg's MPEG-4 reader only;
+    - ".mp3": FFmpeg's MP3 reader, then, when mpeg1 says the frames are MPEG-1, JUCE's;
+    - any other: the first of formats().list that claims the extension and opens the file.
+    Each attempt opens its own stream. nullptr when no reader could be made.
+*/
+std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, bool mpeg1);
+
+} // namespace Tolva

@@ -1,0 +1,76 @@
+#include "Fixtures.h"
+#include "core/Formats.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace
+{
+
+TEST (Formats, ListHoldsJucesFourFormatsInOrderMadeOnce)
+{
+    std::vector<std::future<Tolva::Formats*>> made;
+    for (int i = 0; i < 4; ++i)
+        made.push_back (std::async (std::launch::async, [] { return &Tolva::formats(); }));
+
+    for (auto& f : made)
+        EXPECT_EQ (f.get(), &Tolva::formats());
+
+    const auto& list = Tolva::formats().list;
+    ASSERT_EQ (list.size(), 4);
+    EXPECT_EQ (list[0]->getFormatName(), "WAV file");
+    EXPECT_EQ (list[1]->getFormatName(), "AIFF file");
+    EXPECT_EQ (list[2]->getFormatName(), "FLAC file");
+    EXPECT_EQ (list[3]->getFormatName(), "MP3 file");
+    EXPECT_EQ (Tolva::formats().juceMp3, list[3]);
+}
+
+TEST (Formats, ReaderIsChosenByExtension)
+{
+    Fixtures::TempFolder temp;
+    const auto wav = temp.file ("source.wav");
+    Fixtures::writeWav (wav, Fixtures::music (2, 22050, 44100.0), 44100.0, 16);
+    const auto in = wav.getFullPathName();
+    const auto path = [&temp] (const char* name) { return temp.file (name).getFullPathName(); };
+
+    Fixtures::run ({ "sox", in, path ("a.aiff") });
+    Fixtures::run ({ "sox", in, path ("b.aif") });
+    Fixtures::run ({ "flac", "--silent", "-o", path ("c.flac"), in });
+    Fixtures::run ({ "lame", "--quiet", "-b", "128", in, path ("d.MP3") });
+    Fixtures::run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", path ("e.m4a") });
+    Fixtures::run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-f", "ipod", path ("f.M4B") });
+
+    // Mislabelled copies: the extension decides, so none of them opens.
+    for (auto [from, to] : { std::pair { "source.wav", "g.m4b" }, { "source.wav", "h.mp3" }, { "d.MP3", "i.wav" },
+                             { "e.m4a", "j.mp3" }, { "d.MP3", "k.m4a" }, { "d.MP3", "l.flac" }, { "source.wav", "m.ogg" } })
+        temp.file (from).copyFileTo (temp.file (to));
+
+    const std::pair<const char*, const char*> cases[] = {
+        { "source.wav", "WAV file" }, { "a.aiff", "AIFF file" }, { "b.aif", "AIFF file" }, { "c.flac", "FLAC file" },
+        { "d.MP3", "FFmpeg" }, { "e.m4a", "FFmpeg" }, { "f.M4B", "FFmpeg" },
+        { "g.m4b", nullptr }, { "h.mp3", nullptr }, { "i.wav", nullptr }, { "j.mp3", nullptr },
+        { "k.m4a", nullptr }, { "l.flac", nullptr }, { "m.ogg", nullptr }, { "missing.wav", nullptr },
+    };
+
+    for (const auto& [name, expected] : cases)
+    {
+        // As if the frame scan had found MPEG-2 frames, so that JUCE's MP3 reader is not tried.
+        const auto reader = Tolva::openReader (temp.file (name), false);
+
+        if (expected == nullptr)
+            EXPECT_EQ (reader, nullptr) << name << " opened by " << reader->getFormatName();
+        else if (reader == nullptr)
+            ADD_FAILURE() << name << " did not open";
+        else
+            EXPECT_EQ (reader->getFormatName(), expected) << name;
+    }
+
+    // An ".mp3" that FFmpeg cannot open goes to JUCE's MP3 reader when the scan says MPEG-1
+    // (as it does when it found no frames at all), and that reader takes what it can.
+    EXPECT_EQ (Tolva::openReader (temp.file ("j.mp3"), true)->getFormatName(), "MP3 file");
+    EXPECT_EQ (Tolva::openReader (temp.file ("missing.mp3"), true), nullptr);
+    EXPECT_EQ (Tolva::openReader (temp.file ("d.MP3"), true)->getFormatName(), "FFmpeg");
+}
+
+} // namespace
