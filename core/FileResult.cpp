@@ -28,13 +28,13 @@ namespace
         return result;
     }
 
-    /** The largest true-peak value of buffer samples [from, to), computed by a meter that first
-        sees the (up to) 48 samples before `from`: exactly what one meter running through the
-        whole range would find there.
+    /** The largest true-peak value of buffer samples [from, to), computed by a fresh copy of
+        `designed` that first sees the (up to) 48 samples before `from`: exactly what one meter
+        running through the whole range would find there.
     */
-    float truePeakOf (const float* left, const float* right, int from, int to, int channels)
+    float truePeakOf (const dacu::TruePeakMeter& designed, const float* left, const float* right, int from, int to, int channels)
     {
-        dacu::TruePeakMeter meter;
+        auto meter = designed;
         const int primed = std::max (from, carrySamples) - carrySamples;
         meter.process (left + primed, right + primed, channels, from - primed);
         return meter.process (left + from, right + from, channels, to - from);
@@ -111,6 +111,7 @@ FileResult measureFileWith (int peakThreads, const juce::File& file, const std::
     const float* const left = buffer.getReadPointer (0);
     const float* const right = buffer.getReadPointer (1);
 
+    const dacu::TruePeakMeter designed; // copied by every job: the filter is designed once, here
     const int threads = juce::jlimit (1, maxPeakThreads, peakThreads);
     std::vector<float> peaks ((size_t) threads, 0.0f); // slot k: written by job k, read by this thread after the event
     std::atomic<int> unfinished { 0 };                 // jobs of the slab still running
@@ -147,7 +148,7 @@ FileResult measureFileWith (int peakThreads, const juce::File& file, const std::
 
             pool.addJob ([&, k, a, b]
             {
-                peaks[(size_t) k] = truePeakOf (left, right, a, b, channels);
+                peaks[(size_t) k] = truePeakOf (designed, left, right, a, b, channels);
 
                 if (--unfinished == 0)
                     slabDone.signal();
