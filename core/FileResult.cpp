@@ -207,11 +207,11 @@ FileResult measureFileWith (int peakThreads, const juce::File& file, const std::
             p = 0.0f;
         }
 
-        if (! decodedNext)
-            return failed (result, cannotRead);
-
         if (! progress ((float) ((double) (done + slab) / (double) total)))
             return {};
+
+        if (! decodedNext)
+            return failed (result, cannotRead);
     }
 
     meter->givenTruePeak = peak;
