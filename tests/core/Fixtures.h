@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/History.h"
+#include "core/Reading.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <string>
 #include <vector>
 
 /** Test fixtures made at run time with the command-line tools (sox, lame, ffmpeg, flac), and
@@ -55,5 +59,13 @@ juce::int64 ffprobeStream (const juce::File& file, const juce::String& entry, bo
 
 /** Every sample of a reader, read sequentially in pieces of the given size. */
 std::vector<std::vector<float>> readAll (juce::AudioFormatReader& reader, int piece = 16384, bool* ok = nullptr);
+
+/** Records a failure, naming `name`, for every field of two readings that differs by as
+    much as a bit.
+*/
+void expectSameReading (const Tolva::Reading& a, const Tolva::Reading& b, const std::string& name);
+
+/** The same for two level maps: their bins and their overs. */
+void expectSameMap (const Tolva::History& a, const Tolva::History& b, const std::string& name);
 
 } // namespace Fixtures

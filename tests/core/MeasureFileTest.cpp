@@ -57,40 +57,6 @@ FileResult liveResult (const juce::File& wav)
     return result;
 }
 
-void expectSameReading (const Reading& a, const Reading& b, const std::string& name)
-{
-    EXPECT_EQ (a.kind, b.kind) << name;
-    EXPECT_EQ (a.finished, b.finished) << name;
-    EXPECT_EQ (a.pass, b.pass) << name;
-    EXPECT_EQ (a.seconds, b.seconds) << name;
-    EXPECT_EQ (a.rms, b.rms) << name;
-    EXPECT_EQ (a.peak, b.peak) << name;
-    EXPECT_EQ (a.truePeak, b.truePeak) << name;
-    EXPECT_EQ (a.noise, b.noise) << name;
-    EXPECT_EQ (a.head, b.head) << name;
-    EXPECT_EQ (a.tail, b.tail) << name;
-    EXPECT_EQ (a.headSilent, b.headSilent) << name;
-    EXPECT_EQ (a.tailSilent, b.tailSilent) << name;
-    EXPECT_EQ (a.gapSilence, b.gapSilence) << name;
-    EXPECT_EQ (a.noiseGated, b.noiseGated) << name;
-    EXPECT_EQ (a.channels, b.channels) << name;
-    EXPECT_EQ (a.sameChannels, b.sameChannels) << name;
-    EXPECT_EQ (a.sampleRate, b.sampleRate) << name;
-    EXPECT_EQ (a.startSeconds, b.startSeconds) << name;
-}
-
-void expectSameMap (const Tolva::History& a, const Tolva::History& b, const std::string& name)
-{
-    ASSERT_EQ (a.binCount, b.binCount) << name;
-    EXPECT_EQ (a.binSeconds, b.binSeconds) << name;
-    EXPECT_TRUE (std::equal (a.power, a.power + a.binCount, b.power)) << name;
-    EXPECT_TRUE (std::equal (a.peak, a.peak + a.binCount, b.peak)) << name;
-    ASSERT_EQ (a.eventCount, b.eventCount) << name;
-    EXPECT_EQ (a.eventsTotal, b.eventsTotal) << name;
-    EXPECT_TRUE (std::equal (a.eventSeconds, a.eventSeconds + a.eventCount, b.eventSeconds)) << name;
-    EXPECT_TRUE (std::equal (a.eventPeak, a.eventPeak + a.eventCount, b.eventPeak)) << name;
-}
-
 TEST (MeasureFile, PeakThreadsAreHalfTheProcessorsUpToEight)
 {
     const std::pair<int, int> cases[] = { { 0, 1 }, { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 2 }, { 9, 4 }, { 16, 8 }, { 17, 8 }, { 64, 8 } };
@@ -126,9 +92,9 @@ TEST (MeasureFile, ReadingEqualsTheLiveMeterToTheBit)
         const auto measured = Tolva::measureFileWith (3, wav, keepGoing, 0.0, -1.0);
 
         EXPECT_TRUE (measured.error.isEmpty()) << name << ": " << measured.error;
-        expectSameReading (measured.reading, live.reading, name);
+        Fixtures::expectSameReading (measured.reading, live.reading, name);
         ASSERT_NE (measured.history, nullptr) << name;
-        expectSameMap (*measured.history, *live.history, name);
+        Fixtures::expectSameMap (*measured.history, *live.history, name);
 
         EXPECT_EQ (measured.facts.format, FileFacts::wav);
         EXPECT_EQ (measured.facts.fileName, "x.wav");
