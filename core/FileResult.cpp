@@ -5,6 +5,7 @@
 #include "core/Mp3.h"
 #include "core/TruePeakMeter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -16,7 +17,7 @@ namespace
 {
     constexpr int slabSamples = 1 << 18;  // decoded, metered and scanned for the true peak per pass
     constexpr int readSamples = 1 << 14;  // per call to the decoder, so that its buffers stay small
-    constexpr int carrySamples = 48;      // the true-peak filter's length
+    constexpr int carrySamples = dacu::TruePeakMeter::length; // 48: what a true-peak value looks back on
     constexpr int maxPeakThreads = 8;
 
     const char* const cannotRead = "Couldn't read this file.";
