@@ -69,7 +69,7 @@ FileResult measureFileWith (int peakThreads, const juce::File& file, const std::
     }
 
     // Released last, after the pool that reads the buffer and the buffer it fills.
-    const auto reader = openReader (file, scan.mpeg1);
+    const auto reader = openReader (file, scan.frames > 0 && scan.mpeg1);
 
     if (reader == nullptr || ! std::isfinite (reader->sampleRate) || reader->sampleRate <= 0.0
         || reader->numChannels < 1 || reader->lengthInSamples < 1)

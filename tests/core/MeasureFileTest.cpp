@@ -327,6 +327,14 @@ TEST (MeasureFile, FilesThatCannotBeReadSaySo)
     cut (temp.file ("whole.m4b"), "cut.m4b", (size_t) temp.file ("whole.m4b").getSize() / 2);
     cut (wav, "cut.wav", 30);
 
+    // Cut inside the audio: the header promises 8 s, the file holds about 5.
+    Fixtures::run ({ "sox", in, temp.file ("whole.aiff").getFullPathName() });
+    cut (wav, "short.wav", (size_t) wav.getSize() * 6 / 10);
+    cut (temp.file ("whole.aiff"), "short.aiff", (size_t) temp.file ("whole.aiff").getSize() * 6 / 10);
+
+    // A WAV renamed ".mp3": no MP3 frames, so no MP3 decoder may take its bytes for audio.
+    wav.copyFileTo (temp.file ("wave.mp3"));
+
     // Damaged audio data in the second slab of an M4A: its reader fails part-way.
     Fixtures::run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-movflags", "+faststart", temp.file ("good.m4a").getFullPathName() });
     juce::MemoryBlock bytes;
@@ -342,6 +350,9 @@ TEST (MeasureFile, FilesThatCannotBeReadSaySo)
         { "text.wav", FileFacts::wav, 0.0f, 0 },
         { "cut.m4b", FileFacts::m4b, 0.0f, 0 },
         { "cut.wav", FileFacts::wav, 0.0f, 0 },
+        { "short.wav", FileFacts::wav, 44100.0f, 0 },
+        { "short.aiff", FileFacts::aiff, 44100.0f, 0 },
+        { "wave.mp3", FileFacts::mp3, 0.0f, 0 },
         { "missing.flac", FileFacts::flac, 0.0f, 0 },
         { "damaged.m4a", FileFacts::m4a, 44100.0f, 1 },
     };
