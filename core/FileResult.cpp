@@ -5,6 +5,7 @@
 #include "core/Mp3.h"
 #include "core/TruePeakMeter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -16,7 +17,7 @@ namespace
 {
     constexpr int slabSamples = 1 << 18;  // decoded, metered and scanned for the true peak per pass
     constexpr int readSamples = 1 << 14;  // per call to the decoder, so that its buffers stay small
-    constexpr int carrySamples = 48;      // the true-peak filter's length
+    constexpr int carrySamples = dacu::TruePeakMeter::length; // 48: what a true-peak value looks back on
     constexpr int maxPeakThreads = 8;
 
     const char* const cannotRead = "Couldn't read this file.";
@@ -28,13 +29,13 @@ namespace
         return result;
     }
 
-    /** The largest true-peak value of buffer samples [from, to), computed by a meter that first
-        sees the (up to) 48 samples before `from`: exactly what one meter running through the
-        whole range would find there.
+    /** The largest true-peak value of buffer samples [from, to), computed by a fresh copy of
+        `designed` that first sees the (up to) 48 samples before `from`: exactly what one meter
+        running through the whole range would find there.
     */
-    float truePeakOf (const float* left, const float* right, int from, int to, int channels)
+    float truePeakOf (const dacu::TruePeakMeter& designed, const float* left, const float* right, int from, int to, int channels)
     {
-        dacu::TruePeakMeter meter;
+        auto meter = designed;
         const int primed = std::max (from, carrySamples) - carrySamples;
         meter.process (left + primed, right + primed, channels, from - primed);
         return meter.process (left + from, right + from, channels, to - from);
@@ -68,7 +69,7 @@ FileResult measureFileWith (int peakThreads, const juce::File& file, const std::
     }
 
     // Released last, after the pool that reads the buffer and the buffer it fills.
-    const auto reader = openReader (file, scan.mpeg1);
+    const auto reader = openReader (file, scan.frames > 0 && scan.mpeg1);
 
     if (reader == nullptr || ! std::isfinite (reader->sampleRate) || reader->sampleRate <= 0.0
         || reader->numChannels < 1 || reader->lengthInSamples < 1)
@@ -105,27 +106,21 @@ FileResult measureFileWith (int peakThreads, const juce::File& file, const std::
     meter->reset (rate);
     meter->truePeakGiven = true;
 
-    // The carry, then one slab. Both channels always: a mono file is copied into the second.
-    juce::AudioBuffer<float> buffer (2, carrySamples + slabSamples);
-    buffer.clear();
-    const float* const left = buffer.getReadPointer (0);
-    const float* const right = buffer.getReadPointer (1);
+    // Two buffers, each the carry and then one slab: while the pool meters one slab and
+    // scans it for the true peak, this thread decodes the next into the other buffer. Both
+    // channels always: a mono file is copied into the second.
+    juce::AudioBuffer<float> buffers[2] { { 2, carrySamples + slabSamples }, { 2, carrySamples + slabSamples } };
 
-    const int threads = juce::jlimit (1, maxPeakThreads, peakThreads);
-    std::vector<float> peaks ((size_t) threads, 0.0f); // slot k: written by job k, read by this thread after the event
-    std::atomic<int> unfinished { 0 };                 // jobs of the slab still running
-    juce::WaitableEvent slabDone;                      // signalled by the job that finishes last
-
-    // Declared after the buffer, so destroyed first: its threads stop before the samples go.
-    juce::ThreadPool pool (threads, 0, juce::Thread::Priority::low);
+    for (auto& b : buffers)
+        b.clear();
 
     const auto total = end - start;
-    float peak = 0.0f;
 
-    for (juce::int64 done = 0, carry = 0; done < total; done += slabSamples)
+    /** Decodes the slab that starts `done` samples into the range, after the carry. */
+    const auto decode = [&] (juce::AudioBuffer<float>& buffer, juce::int64 done)
     {
         const int slab = (int) std::min<juce::int64> (total - done, slabSamples);
-        const int first = (int) carry;
+        const int first = done == 0 ? 0 : carrySamples;
 
         for (int offset = 0; offset < slab; offset += readSamples)
         {
@@ -133,28 +128,77 @@ FileResult measureFileWith (int peakThreads, const juce::File& file, const std::
             buffer.clear (first + offset, count); // a reader that gives up early leaves no stale samples
 
             if (! reader->read (&buffer, first + offset, count, start + done + offset, true, true))
-                return failed (result, cannotRead);
+                return false;
         }
 
+        return true;
+    };
+
+    const dacu::TruePeakMeter designed; // copied by every job: the filter is designed once, here
+    const int threads = juce::jlimit (1, maxPeakThreads, peakThreads);
+    std::vector<float> peaks ((size_t) threads, 0.0f); // slot k: written by job k, read by this thread after the event
+    std::atomic<int> unfinished { 0 };                 // jobs of the slab still running
+    juce::WaitableEvent slabDone;                      // signalled by the job that finishes last
+
+    const auto finished = [&]
+    {
+        if (--unfinished == 0)
+            slabDone.signal();
+    };
+
+    // Declared after the buffers and the meter, so destroyed first: its threads stop before
+    // the samples go. One thread more than the true-peak jobs, for the chapter meter's job.
+    juce::ThreadPool pool (threads + 1, 0, juce::Thread::Priority::low);
+
+    if (total > 0 && ! decode (buffers[0], 0))
+        return failed (result, cannotRead);
+
+    float peak = 0.0f;
+
+    for (juce::int64 done = 0, index = 0; done < total; done += slabSamples, index ^= 1)
+    {
+        const auto& buffer = buffers[index];
+        const float* const left = buffer.getReadPointer (0);
+        const float* const right = buffer.getReadPointer (1);
+        const int slab = (int) std::min<juce::int64> (total - done, slabSamples);
+        const int first = done == 0 ? 0 : carrySamples;
+
+        // The meter sees every sample once and in order: carried samples were metered
+        // with the slab before.
         const int per = (slab + threads - 1) / threads;
         const int jobs = (slab + per - 1) / per;
-        unfinished = jobs;
+        unfinished = jobs + 1;
+
+        pool.addJob ([&, left, right, first, slab]
+        {
+            meter->process (left + first, right + first, channels, slab);
+            finished();
+        });
 
         for (int k = 0; k < jobs; ++k)
         {
             const int a = first + k * per;
             const int b = std::min (a + per, first + slab);
 
-            pool.addJob ([&, k, a, b]
+            pool.addJob ([&, k, a, b, left, right]
             {
-                peaks[(size_t) k] = truePeakOf (left, right, a, b, channels);
-
-                if (--unfinished == 0)
-                    slabDone.signal();
+                peaks[(size_t) k] = truePeakOf (designed, left, right, a, b, channels);
+                finished();
             });
         }
 
-        meter->process (left + first, right + first, channels, slab);
+        // After a full slab comes another, whose first job primes with this one's last 48 samples.
+        bool decodedNext = true;
+
+        if (done + slabSamples < total)
+        {
+            auto& next = buffers[index ^ 1];
+
+            for (int c = 0; c < 2; ++c)
+                next.copyFrom (c, 0, buffer, c, first + slab - carrySamples, carrySamples);
+
+            decodedNext = decode (next, done + slabSamples);
+        }
 
         slabDone.wait();
 
@@ -164,17 +208,11 @@ FileResult measureFileWith (int peakThreads, const juce::File& file, const std::
             p = 0.0f;
         }
 
-        if (slab == slabSamples)
-        {
-            // The end of this slab primes the next one's first job.
-            for (int c = 0; c < 2; ++c)
-                buffer.copyFrom (c, 0, buffer, c, first + slab - carrySamples, carrySamples);
-
-            carry = carrySamples;
-        }
-
         if (! progress ((float) ((double) (done + slab) / (double) total)))
             return {};
+
+        if (! decodedNext)
+            return failed (result, cannotRead);
     }
 
     meter->givenTruePeak = peak;

@@ -23,8 +23,9 @@ struct FileResult
     juce::String error;               // empty, or a sentence for the user
 };
 
-/** Measures a file, or the part from..to seconds of it when 0 <= from < to, on the
-    calling thread, with the true peak computed on a pool of its own ("Tolva peaks").
+/** Measures a file, or the part from..to seconds of it when 0 <= from < to. The calling
+    thread decodes, slab after slab; a pool of the call's own meters each slab and computes
+    its true peak, split over several threads, while the next slab is decoded.
 
     progress must not be empty. It is called on the calling thread after every slab of
     262,144 samples with the fraction done (1 after the last); returning false cancels,

@@ -245,9 +245,11 @@ TEST_F (FFmpegAudioFormatTest, SequentialReadsNeverGoBack)
         const auto opened = open (file, file.hasFileExtension ("mp3") ? Container::mp3 : Container::mpeg4);
         ASSERT_NE (opened.reader, nullptr);
 
+        juce::AudioBuffer<float> first (2, 1);
+
         for (int piece : { 16384, 1000 })
         {
-            opened.reader->read ((float* const*) juce::AudioBuffer<float> (2, 1).getArrayOfWritePointers(), 2, 0, 1); // back to the start
+            opened.reader->read (first.getArrayOfWritePointers(), 2, 0, 1); // the one seek, back to the start
             const int before = opened.stream->backwardMoves;
             Fixtures::readAll (*opened.reader, piece);
             EXPECT_EQ (opened.stream->backwardMoves, before) << file.getFileName() << " in pieces of " << piece;

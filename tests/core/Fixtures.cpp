@@ -9,7 +9,8 @@ namespace Fixtures
 {
 
 TempFolder::TempFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tolva-test", ""))
+    // Unique across processes: ctest runs tests side by side, each in a process of its own.
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tolva-test-" + juce::Uuid().toString()))
 {
     folder.createDirectory();
 }

@@ -66,8 +66,8 @@ TEST (Formats, ReaderIsChosenByExtension)
             EXPECT_EQ (reader->getFormatName(), expected) << name;
     }
 
-    // An ".mp3" that FFmpeg cannot open goes to JUCE's MP3 reader when the scan says MPEG-1
-    // (as it does when it found no frames at all), and that reader takes what it can.
+    // An ".mp3" that FFmpeg cannot open goes to JUCE's MP3 reader when the scan found
+    // MPEG-1 frames, and that reader takes what it can.
     EXPECT_EQ (Tolva::openReader (temp.file ("j.mp3"), true)->getFormatName(), "MP3 file");
     EXPECT_EQ (Tolva::openReader (temp.file ("missing.mp3"), true), nullptr);
     EXPECT_EQ (Tolva::openReader (temp.file ("d.MP3"), true)->getFormatName(), "FFmpeg");

@@ -139,17 +139,20 @@ TEST (MeasureFile, ProgressAfterEverySlabAndCancel)
             EXPECT_EQ (calls[i], (float) ((double) (slab * (juce::int64) (i + 1)) / (double) length)) << length;
         EXPECT_EQ (calls.back(), 1.0f) << length;
 
-        // Cancelled at the first call: nothing at all, not even the facts.
-        int asked = 0;
-        const auto cancelled = Tolva::measureFile (wav, [&asked] (float) { ++asked; return false; }, 0.0, -1.0);
-        EXPECT_EQ (asked, 1);
-        EXPECT_EQ (cancelled.facts.format, FileFacts::none);
-        EXPECT_TRUE (cancelled.facts.fileName.isEmpty());
-        EXPECT_EQ (cancelled.facts.sampleRate, 0.0f);
-        EXPECT_EQ (cancelled.reading.kind, Reading::none);
-        EXPECT_EQ (cancelled.reading.rms, -100.0f);
-        EXPECT_EQ (cancelled.history, nullptr);
-        EXPECT_TRUE (cancelled.error.isEmpty());
+        // Cancelled at the first call, or the last: nothing at all, not even the facts.
+        for (size_t cancelAt : { (size_t) 1, expected })
+        {
+            size_t asked = 0;
+            const auto cancelled = Tolva::measureFile (wav, [&] (float) { return ++asked < cancelAt; }, 0.0, -1.0);
+            EXPECT_EQ (asked, cancelAt);
+            EXPECT_EQ (cancelled.facts.format, FileFacts::none);
+            EXPECT_TRUE (cancelled.facts.fileName.isEmpty());
+            EXPECT_EQ (cancelled.facts.sampleRate, 0.0f);
+            EXPECT_EQ (cancelled.reading.kind, Reading::none);
+            EXPECT_EQ (cancelled.reading.rms, -100.0f);
+            EXPECT_EQ (cancelled.history, nullptr);
+            EXPECT_TRUE (cancelled.error.isEmpty());
+        }
     }
 }
 
@@ -305,7 +308,7 @@ TEST (MeasureFile, FilesThatCannotBeReadSaySo)
 {
     Fixtures::TempFolder temp;
     const auto wav = temp.file ("source.wav");
-    Fixtures::writeWav (wav, Fixtures::music (2, 4 * 44100, 44100.0), 44100.0, 16);
+    Fixtures::writeWav (wav, Fixtures::music (2, 8 * 44100, 44100.0), 44100.0, 16);
     const auto in = wav.getFullPathName();
 
     juce::MemoryBlock noise (50000);
@@ -324,27 +327,41 @@ TEST (MeasureFile, FilesThatCannotBeReadSaySo)
     cut (temp.file ("whole.m4b"), "cut.m4b", (size_t) temp.file ("whole.m4b").getSize() / 2);
     cut (wav, "cut.wav", 30);
 
-    // Damaged audio data in the middle of an M4A: its reader fails part-way.
+    // Cut inside the audio: the header promises 8 s, the file holds about 5.
+    Fixtures::run ({ "sox", in, temp.file ("whole.aiff").getFullPathName() });
+    cut (wav, "short.wav", (size_t) wav.getSize() * 6 / 10);
+    cut (temp.file ("whole.aiff"), "short.aiff", (size_t) temp.file ("whole.aiff").getSize() * 6 / 10);
+
+    // A WAV renamed ".mp3": no MP3 frames, so no MP3 decoder may take its bytes for audio.
+    wav.copyFileTo (temp.file ("wave.mp3"));
+
+    // Damaged audio data in the second slab of an M4A: its reader fails part-way.
     Fixtures::run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-movflags", "+faststart", temp.file ("good.m4a").getFullPathName() });
     juce::MemoryBlock bytes;
     ASSERT_TRUE (temp.file ("good.m4a").loadFileAsData (bytes));
     juce::Random random (9);
-    for (size_t i = bytes.getSize() / 2; i < bytes.getSize() * 6 / 10; ++i)
+    for (size_t i = bytes.getSize() * 85 / 100; i < bytes.getSize() * 95 / 100; ++i)
         bytes[i] = (char) random.nextInt (256);
     temp.file ("damaged.m4a").replaceWithData (bytes.getData(), bytes.getSize());
 
-    const std::tuple<const char*, int, float> cases[] = {
-        { "noise.m4b", FileFacts::m4b, 0.0f },
-        { "text.wav", FileFacts::wav, 0.0f },
-        { "cut.m4b", FileFacts::m4b, 0.0f },
-        { "cut.wav", FileFacts::wav, 0.0f },
-        { "missing.flac", FileFacts::flac, 0.0f },
-        { "damaged.m4a", FileFacts::m4a, 44100.0f }, // opened, so its rate is known
+    // Name, format, rate known before the failure, slabs measured before it.
+    const std::tuple<const char*, int, float, int> cases[] = {
+        { "noise.m4b", FileFacts::m4b, 0.0f, 0 },
+        { "text.wav", FileFacts::wav, 0.0f, 0 },
+        { "cut.m4b", FileFacts::m4b, 0.0f, 0 },
+        { "cut.wav", FileFacts::wav, 0.0f, 0 },
+        { "short.wav", FileFacts::wav, 44100.0f, 0 },
+        { "short.aiff", FileFacts::aiff, 44100.0f, 0 },
+        { "wave.mp3", FileFacts::mp3, 0.0f, 0 },
+        { "missing.flac", FileFacts::flac, 0.0f, 0 },
+        { "damaged.m4a", FileFacts::m4a, 44100.0f, 1 },
     };
 
-    for (const auto& [name, format, rate] : cases)
+    for (const auto& [name, format, rate, slabs] : cases)
     {
-        const auto result = Tolva::measureFile (temp.file (name), keepGoing, 0.0, -1.0);
+        int calls = 0;
+        const auto result = Tolva::measureFile (temp.file (name), [&calls] (float) { ++calls; return true; }, 0.0, -1.0);
+        EXPECT_EQ (calls, slabs) << name;
         EXPECT_EQ (result.error, "Couldn't read this file.") << name;
         EXPECT_EQ (result.facts.format, format) << name;
         EXPECT_EQ (result.facts.fileName, name) << name;
