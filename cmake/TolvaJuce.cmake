@@ -33,6 +33,14 @@ target_compile_definitions (tolva_juce PUBLIC
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 
+# The end-to-end host in tools/host loads our own VST3 and LV2 bundles. JUCE's
+# plugin wrappers are written to live beside its hosting code (the VST3 wrapper then
+# takes the SDK's headers only), so one library serves the plugin and the host
+# instead of a second compiled copy of JUCE.
+if (NOT TOLVA_CORE_ONLY)
+    target_compile_definitions (tolva_juce PUBLIC JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1)
+endif()
+
 set_target_properties (tolva_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 target_include_directories (tolva_juce INTERFACE $<TARGET_PROPERTY:tolva_juce,INCLUDE_DIRECTORIES>)
