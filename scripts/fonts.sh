@@ -22,8 +22,8 @@ fail()
 # Every file name the list promises in DEST.
 expected_files()
 {
-    local spec sum family faces face
-    while read -r spec sum family faces; do
+    local package sum family faces face
+    while read -r package sum family faces; do
         echo "$family-OFL.txt"
         for face in $faces; do
             echo "${face#*=}"
@@ -49,26 +49,26 @@ trap 'rm -rf "$work"' EXIT
 # fetch SPEC SUM: prints the path of a cached tarball of SPEC whose digest is SUM.
 fetch()
 {
-    local spec=$1 sum=$2
-    local tarball="$cache/$(echo "${spec#@}" | tr '/@' '--').tgz"
+    local package=$1 sum=$2
+    local tarball="$cache/$(echo "${package#@}" | tr '/@' '--').tgz"
 
     if [ -f "$tarball" ] && [ "$(sha256sum "$tarball" | cut -d ' ' -f 1)" = "$sum" ]; then
         echo "$tarball"
         return
     fi
 
-    command -v npm >/dev/null || fail "npm is needed to fetch $spec (scripts/setup.sh installs it)"
-    echo "fonts.sh: fetching $spec" >&2
+    command -v npm >/dev/null || fail "npm is needed to fetch $package (scripts/setup.sh installs it)"
+    echo "fonts.sh: fetching $package" >&2
     local packed="$work/pack"
     rm -rf "$packed" && mkdir -p "$packed"
-    (cd "$packed" && npm pack "$spec" --loglevel=error >/dev/null) || fail "npm pack $spec failed"
+    (cd "$packed" && npm pack "$package" --loglevel=error >/dev/null) || fail "npm pack $package failed"
     local got
     got=$(ls "$packed"/*.tgz 2>/dev/null | head -n 1)
-    [ -n "$got" ] || fail "npm pack $spec gave no tarball"
+    [ -n "$got" ] || fail "npm pack $package gave no tarball"
 
     local actual
     actual=$(sha256sum "$got" | cut -d ' ' -f 1)
-    [ "$actual" = "$sum" ] || fail "$spec has SHA-256 $actual, the list says $sum: not used"
+    [ "$actual" = "$sum" ] || fail "$package has SHA-256 $actual, the list says $sum: not used"
     mv "$got" "$tarball"
     echo "$tarball"
 }
@@ -76,15 +76,15 @@ fetch()
 out="$work/out"
 mkdir -p "$out"
 
-while read -r spec sum family faces; do
-    tarball=$(fetch "$spec" "$sum")
+while read -r package sum family faces; do
+    tarball=$(fetch "$package" "$sum")
     unpacked="$work/unpacked"
     rm -rf "$unpacked" && mkdir -p "$unpacked"
     members=(package/LICENSE_FONT)
     for face in $faces; do
         members+=("package/${face%%=*}")
     done
-    tar -xzf "$tarball" -C "$unpacked" "${members[@]}" || fail "$spec lacks a listed file"
+    tar -xzf "$tarball" -C "$unpacked" "${members[@]}" || fail "$package lacks a listed file"
 
     for face in $faces; do
         cp "$unpacked/package/${face%%=*}" "$out/${face#*=}"
