@@ -203,9 +203,10 @@ void ChapterMeter::feedTruePeak (const float* left, const float* right, int fram
     if (pendingFrames > 0 && (frameChannels != pendingChannels || pendingFrames + frames > truePeakBatch))
         flushTruePeak();
 
+    // Only the running maximum matters here, so frames that cannot raise it are skipped.
     if (frames >= truePeakBatch)
     {
-        truePeakMeter.process (left, right, frameChannels, frames);
+        truePeakMeter.process (left, right, frameChannels, frames, truePeakMeter.runningMax);
         return;
     }
 
@@ -223,7 +224,7 @@ void ChapterMeter::feedTruePeak (const float* left, const float* right, int fram
 
 void ChapterMeter::flushTruePeak()
 {
-    truePeakMeter.process (pendingLeft, pendingRight, pendingChannels, pendingFrames);
+    truePeakMeter.process (pendingLeft, pendingRight, pendingChannels, pendingFrames, truePeakMeter.runningMax);
     pendingFrames = 0;
 }
 
@@ -369,8 +370,8 @@ Reading ChapterMeter::read() const
     {
         const float truePeak = truePeakGiven
                                    ? givenTruePeak
-                                   : std::max (truePeakMeter.runningMax,
-                                               truePeakMeter.peek (pendingLeft, pendingRight, pendingChannels, pendingFrames));
+                                   : truePeakMeter.peek (pendingLeft, pendingRight, pendingChannels, pendingFrames,
+                                                         truePeakMeter.runningMax);
 
         if (truePeak > 0.0f)
             reading.truePeak = decibels (truePeak);

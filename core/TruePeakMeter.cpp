@@ -46,13 +46,42 @@ namespace
         values are the same on every machine and for every way of cutting a stream.
     */
     template <typename Vector>
-    [[gnu::always_inline]] inline float loudestWith (const float (*taps)[TruePeakMeter::phases], const float* line, int frames)
+    [[gnu::always_inline]] inline float largestMagnitude (const float* samples, int count)
     {
         constexpr int lanes = sizeof (Vector) / sizeof (float);
-        float loudest = 0.0f;
+        Vector largest {};
+
+        // Whole vectors, so up to lanes - 1 samples past count are read too: that can
+        // only make the result larger.
+        for (int i = 0; i < count; i += lanes)
+        {
+            Vector v;
+            std::memcpy (&v, samples + i, sizeof (v));
+            v = v < 0.0f ? -v : v;
+            largest = v > largest ? v : largest;
+        }
+
+        float each[lanes];
+        std::memcpy (each, &largest, sizeof (each));
+        return *std::max_element (each, each + lanes);
+    }
+
+    /** Like loudestWith below, but starting from floor: groups of frames whose outputs
+        cannot rise above the loudest value so far are not filtered at all. No output
+        exceeds reach times the largest magnitude among the 48 samples it reads, and in
+        speech most of a chapter lies well below its peaks, so most groups are skipped.
+        Returns the larger of floor and the loudest output, to the bit. */
+    template <typename Vector>
+    [[gnu::always_inline]] inline float loudestWith (const float (*taps)[TruePeakMeter::phases], const float* line, int frames, float floor, float reach)
+    {
+        constexpr int lanes = sizeof (Vector) / sizeof (float);
+        float loudest = floor;
 
         for (int f = 0; f < frames; f += lanes)
         {
+            if (largestMagnitude<Vector> (line + f, history + lanes) * reach <= loudest)
+                continue;
+
             Vector sums[TruePeakMeter::phases] {};
 
             // Two taps a turn halve the loop's own instructions, which otherwise
@@ -106,28 +135,28 @@ namespace
         return std::max (std::max (larger[0], larger[1]), std::max (larger[2], larger[3]));
     }
 
-    using Filter = float (*) (const float (*taps)[TruePeakMeter::phases], const float* line, int frames);
+    using Filter = float (*) (const float (*taps)[TruePeakMeter::phases], const float* line, int frames, float floor, float reach);
 
-    float loudestOfBaseline (const float (*taps)[TruePeakMeter::phases], const float* line, int frames)
+    float loudestOfBaseline (const float (*taps)[TruePeakMeter::phases], const float* line, int frames, float floor, float reach)
     {
-        return loudestWith<Float4> (taps, line, frames);
+        return loudestWith<Float4> (taps, line, frames, floor, reach);
     }
 
 #if TOLVA_DISPATCH_X86
-    [[gnu::target ("avx2")]] float loudestOfAvx2 (const float (*taps)[TruePeakMeter::phases], const float* line, int frames)
+    [[gnu::target ("avx2")]] float loudestOfAvx2 (const float (*taps)[TruePeakMeter::phases], const float* line, int frames, float floor, float reach)
     {
-        return loudestWith<Float8> (taps, line, frames);
+        return loudestWith<Float8> (taps, line, frames, floor, reach);
     }
 
-    [[gnu::target ("avx512f")]] float loudestOfAvx512 (const float (*taps)[TruePeakMeter::phases], const float* line, int frames)
+    [[gnu::target ("avx512f")]] float loudestOfAvx512 (const float (*taps)[TruePeakMeter::phases], const float* line, int frames, float floor, float reach)
     {
-        return loudestWith<Float16> (taps, line, frames);
+        return loudestWith<Float16> (taps, line, frames, floor, reach);
     }
 #endif
 
-    /** The largest magnitude among the eight outputs of each of frames frames of line,
-        by the widest version this machine runs. */
-    float loudestOf (const float (*taps)[TruePeakMeter::phases], const float* line, int frames)
+    /** The larger of floor and the largest magnitude among the eight outputs of each
+        of frames frames of line, by the widest version this machine runs. */
+    float loudestOf (const float (*taps)[TruePeakMeter::phases], const float* line, int frames, float floor, float reach)
     {
         static const Filter filter = []() -> Filter
         {
@@ -143,7 +172,7 @@ namespace
             return loudestOfBaseline;
         }();
 
-        return filter (taps, line, frames);
+        return filter (taps, line, frames, floor, reach);
     }
 } // namespace
 
@@ -179,6 +208,22 @@ TruePeakMeter::TruePeakMeter()
             taps[k][j] /= sum;
     }
 
+    // The largest sum of tap magnitudes of any phase, made larger by far more than
+    // the rounding of 48 float products and sums can add (about 3e-6).
+    double largestSum = 0.0;
+
+    for (int j = 0; j < phases; ++j)
+    {
+        double sum = 0.0;
+
+        for (int k = 0; k < length; ++k)
+            sum += std::abs ((double) taps[k][j]);
+
+        largestSum = std::max (largestSum, sum);
+    }
+
+    reach = static_cast<float> (largestSum * (1.0 + 1.0e-5));
+
     clear();
 }
 
@@ -210,9 +255,9 @@ std::pair<float, float> TruePeakMeter::process (float left, float right, int cha
     return { loudest, runningMax };
 }
 
-float TruePeakMeter::peek (const float* left, const float* right, int channels, int frames) const
+float TruePeakMeter::peek (const float* left, const float* right, int channels, int frames, float floor) const
 {
-    float loudest = 0.0f;
+    float loudest = std::max (floor, 0.0f);
 
     if (frames < 1)
         return loudest;
@@ -236,7 +281,7 @@ float TruePeakMeter::peek (const float* left, const float* right, int channels, 
                 line[history + i] = finiteOrZero (input[done + i]);
 
             std::fill_n (line + history + n, maxLanes, 0.0f);
-            loudest = std::max (loudest, loudestOf (taps, line, n));
+            loudest = loudestOf (taps, line, n, loudest, reach);
             std::copy (line + n, line + n + history, line);
             done += n;
         }
@@ -245,12 +290,12 @@ float TruePeakMeter::peek (const float* left, const float* right, int channels, 
     return loudest;
 }
 
-float TruePeakMeter::process (const float* left, const float* right, int channels, int frames)
+float TruePeakMeter::process (const float* left, const float* right, int channels, int frames, float floor)
 {
     if (frames < 1)
-        return 0.0f;
+        return std::max (floor, 0.0f);
 
-    const float loudest = peek (left, right, channels, frames);
+    const float loudest = peek (left, right, channels, frames, floor);
     const int start = ringIndex;
 
     for (int c = 0; c < std::min (channels, maxChannels); ++c)

@@ -45,16 +45,18 @@ public:
     std::pair<float, float> process (float left, float right, int channels);
 
     /** Pushes frames frames of left (and, with channels 2, right), exactly as that
-        many calls of the one-frame process would, and returns the largest
-        interpolated magnitude among them (0 when frames < 1).
+        many calls of the one-frame process would, and returns the larger of floor and
+        the largest interpolated magnitude among them (so with floor 0, their largest).
 
         Several frames are filtered side by side, which is faster per frame than the
-        one-frame form: use this form wherever the samples come in blocks.
+        one-frame form: use this form wherever the samples come in blocks. Frames whose
+        outputs cannot rise above floor, or above a louder frame of the same call, are
+        not filtered: pass runningMax as floor when only the peak matters.
     */
-    float process (const float* left, const float* right, int channels, int frames);
+    float process (const float* left, const float* right, int channels, int frames, float floor = 0.0f);
 
-    /** What process (left, right, channels, frames) would return, with nothing changed. */
-    float peek (const float* left, const float* right, int channels, int frames) const;
+    /** What process (left, right, channels, frames, floor) would return, with nothing changed. */
+    float peek (const float* left, const float* right, int channels, int frames, float floor = 0.0f) const;
 
     // taps[k][j] is coefficient k of phase j, which multiplies the sample k steps
     // back. Stored tap-major: the eight phase sums all take their tap k at the same
@@ -69,6 +71,10 @@ public:
 
     int ringIndex = 0;       // slot that the next input sample takes, 0..47
     float runningMax = 0.0f; // largest interpolated magnitude since the last clear
+
+    // No output exceeds reach times the largest magnitude among the 48 samples it
+    // reads (the largest sum of tap magnitudes of a phase, rounded well up).
+    float reach = 0.0f;
 
 private:
     void remember (int channel, float sample);

@@ -313,6 +313,88 @@ TEST (TruePeakMeter, NonFiniteSamplesCountAsZero)
     }
 }
 
+/** Bursts that drive the phase with the largest sum of tap magnitudes to its limit:
+    each burst's samples carry the signs of that phase's taps, so one of its outputs
+    is the amplitude times that sum. Amplitudes differ by a few units in the last
+    place, so later bursts land just above and just below the peak so far: the case
+    in which skipping frames that cannot raise the peak is most easily wrong. */
+std::vector<float> burstsAtTheFiltersLimit (const TruePeakMeter& meter, unsigned seed)
+{
+    int phase = 0;
+    double largest = 0.0;
+
+    for (int j = 0; j < TruePeakMeter::phases; ++j)
+    {
+        double sum = 0.0;
+
+        for (int k = 0; k < TruePeakMeter::length; ++k)
+            sum += std::abs (meter.taps[k][j]);
+
+        if (sum > largest)
+            largest = sum, phase = j;
+    }
+
+    std::mt19937 random (seed);
+    std::uniform_int_distribution<int> ulps (-20, 20);
+    std::vector<float> samples;
+
+    for (int burst = 0; burst < 200; ++burst)
+    {
+        float amplitude = 0.25f;
+
+        for (int u = ulps (random); u != 0; u += u < 0 ? 1 : -1)
+            amplitude = std::nextafter (amplitude, u < 0 ? 0.0f : 1.0f);
+
+        for (int k = TruePeakMeter::length - 1; k >= 0; --k)
+            samples.push_back (meter.taps[k][phase] < 0.0f ? -amplitude : amplitude);
+
+        samples.insert (samples.end(), 100, 0.0f);
+    }
+
+    return samples;
+}
+
+TEST (TruePeakMeter, SkippingFramesBelowThePeakNeverChangesThePeak)
+{
+    // Speech-like: noise whose level swells and fades, with one loud burst late on.
+    auto speech = gaussianNoise (48000, 1.0f, 10);
+
+    for (size_t i = 0; i < speech.size(); ++i)
+        speech[i] *= 0.02f + 0.2f * static_cast<float> (std::abs (std::sin (static_cast<double> (i) * 0.0005)));
+
+    for (size_t i = 40000; i < 40010; ++i)
+        speech[i] = i % 2 == 0 ? 0.9f : -0.9f;
+
+    const TruePeakMeter designed;
+    const std::pair<const char*, std::vector<float>> signals[] = {
+        { "speech", speech },
+        { "bursts at the filter's limit", burstsAtTheFiltersLimit (designed, 11) },
+    };
+
+    for (const auto& [name, input] : signals)
+    {
+        TruePeakMeter byFrame;
+        const auto values = frameValues (byFrame, input);
+
+        std::mt19937 random (12);
+        std::uniform_int_distribution<int> sizes (1, 700);
+        TruePeakMeter byBlock;
+
+        for (size_t done = 0; done < input.size();)
+        {
+            const auto n = std::min (static_cast<size_t> (sizes (random)), input.size() - done);
+            const float* block = input.data() + done;
+            const float expected = std::max (byBlock.runningMax, *std::max_element (values.begin() + static_cast<long> (done), values.begin() + static_cast<long> (done + n)));
+
+            ASSERT_EQ (bits (byBlock.peek (block, nullptr, 1, static_cast<int> (n), byBlock.runningMax)), bits (expected)) << name << ", peek at " << done;
+            ASSERT_EQ (bits (byBlock.process (block, nullptr, 1, static_cast<int> (n), byBlock.runningMax)), bits (expected)) << name << ", block at " << done;
+            done += n;
+        }
+
+        EXPECT_EQ (bits (byBlock.runningMax), bits (byFrame.runningMax)) << name;
+    }
+}
+
 TEST (TruePeakMeter, ClearForgetsTheHistoryButKeepsTheFilter)
 {
     TruePeakMeter used;
