@@ -1,5 +1,7 @@
 #include "core/Formats.h"
 
+#include "core/Flac.h"
+
 namespace Tolva
 {
 
@@ -45,19 +47,22 @@ namespace
         juce::FileInputStream stream;
     };
 
-    /** JUCE's WAV and AIFF readers zero-fill the samples that a cut-off file lacks and
-        still report success, so a file cut inside its audio would be measured with a
-        silent end. Their reads stay within the length the header gives, so a short
-        read of the stream can only mean the file is shorter than it says: the reader
-        then fails, as any other decoder does at an early end.
+    /** JUCE's WAV, AIFF and FLAC readers zero-fill the samples that a cut-off file lacks
+        and still report success, so a file cut inside its audio would be measured with a
+        silent end. This reader fails instead, as any other decoder does at an early end:
+        - WAV and AIFF reads stay within the length the header gives, so a short read of
+          their stream can only mean the file is shorter than it says;
+        - a FLAC file's whole frames say how many samples it holds (FLAC reads past the
+          end of the stream as a matter of course, so a short read says nothing there).
     */
     class WholeDataReader final : public juce::AudioFormatReader
     {
     public:
-        WholeDataReader (std::unique_ptr<juce::AudioFormatReader> pcm, ShortReadWatch& streamOfPcm)
-            : juce::AudioFormatReader (nullptr, pcm->getFormatName())
-            , source (std::move (pcm))
-            , watch (streamOfPcm)
+        WholeDataReader (std::unique_ptr<juce::AudioFormatReader> decoded, ShortReadWatch* streamOfDecoded, juce::int64 samplesHeld)
+            : juce::AudioFormatReader (nullptr, decoded->getFormatName())
+            , source (std::move (decoded))
+            , watch (streamOfDecoded)
+            , held (samplesHeld)
         {
             sampleRate = source->sampleRate;
             bitsPerSample = source->bitsPerSample;
@@ -65,17 +70,22 @@ namespace
             numChannels = source->numChannels;
             usesFloatingPointData = source->usesFloatingPointData;
             metadataValues = source->metadataValues;
-            watch.cameUpShort = false; // reads of the header while opening don't count
+
+            if (watch != nullptr)
+                watch->cameUpShort = false; // reads of the header while opening don't count
         }
 
         bool readSamples (int* const* dest, int numDest, int offset, juce::int64 start, int count) override
         {
-            return source->readSamples (dest, numDest, offset, start, count) && ! watch.cameUpShort;
+            return source->readSamples (dest, numDest, offset, start, count)
+                && std::min (start + count, lengthInSamples) <= held
+                && (watch == nullptr || ! watch->cameUpShort);
         }
 
     private:
         std::unique_ptr<juce::AudioFormatReader> source; // owns the stream that watch is
-        ShortReadWatch& watch;
+        ShortReadWatch* watch;                           // nullptr for FLAC
+        juce::int64 held;                                // samples the file really holds
     };
 } // namespace
 
@@ -92,7 +102,8 @@ static std::unique_ptr<juce::AudioFormatReader> openPcm (juce::AudioFormat& form
     if (reader == nullptr)
         return {};
 
-    return std::make_unique<WholeDataReader> (std::move (reader), watch);
+    const auto length = reader->lengthInSamples;
+    return std::make_unique<WholeDataReader> (std::move (reader), &watch, length);
 }
 
 static std::unique_ptr<juce::AudioFormatReader> openWith (juce::AudioFormat& format, const juce::File& file)
@@ -104,6 +115,18 @@ static std::unique_ptr<juce::AudioFormatReader> openWith (juce::AudioFormat& for
 
     // The reader takes the stream; on failure the format deletes it.
     return std::unique_ptr<juce::AudioFormatReader> (format.createReaderFor (stream.release(), true));
+}
+
+static std::unique_ptr<juce::AudioFormatReader> openFlac (juce::AudioFormat& format, const juce::File& file)
+{
+    auto reader = openWith (format, file);
+
+    if (reader == nullptr)
+        return {};
+
+    const auto held = Flac::wholeSamplesOfFile (file);
+    const auto length = held >= 0 ? held : reader->lengthInSamples;
+    return std::make_unique<WholeDataReader> (std::move (reader), nullptr, length);
 }
 
 std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, bool mpeg1Frames)
@@ -127,8 +150,9 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, boo
             continue;
 
         const bool pcm = format == all.list[0] || format == all.list[1]; // WAV, AIFF
+        const bool flac = format == all.list[2];
 
-        if (auto reader = pcm ? openPcm (*format, file) : openWith (*format, file))
+        if (auto reader = pcm ? openPcm (*format, file) : flac ? openFlac (*format, file) : openWith (*format, file))
             return reader;
     }
 

@@ -32,7 +32,8 @@ Formats& formats();
     - ".mp3": FFmpeg's MP3 reader, then JUCE's when mpeg1Frames says the frame scan found
       MPEG-1 frames (with none found, JUCE's reader would take any bytes for audio);
     - any other: the first of formats().list that claims the extension and opens the file;
-      a WAV or AIFF reader fails its reads when the file holds less audio than its header says.
+      a WAV, AIFF or FLAC reader fails its reads when the file holds less audio than its
+      header says.
     Each attempt opens its own stream. nullptr when no reader could be made.
 */
 std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, bool mpeg1Frames);
