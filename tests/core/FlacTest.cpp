@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 #include "core/Flac.h"
-#include "core/FileResult.h"
+#include "core/MeasureFile.h"
 #include "core/Formats.h"
 
 #include <gtest/gtest.h>
