@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -237,3 +239,4 @@ TEST (LooksSmoke, ShadowsOfAnyRadiusOrPath)
 }
 
 } // namespace
+} // namespace TolvaTest

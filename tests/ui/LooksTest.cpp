@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -251,3 +253,4 @@ TEST (Looks, BrandKnobHasFifteenTicksBelowSixtyPixelsAndTwentyOneFrom)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -79,3 +81,4 @@ TEST (Style, LogoTakesEachCallsColourAndTheSharedDrawingStaysBlack)
 }
 
 } // namespace
+} // namespace TolvaTest
