@@ -37,7 +37,7 @@ namespace
         FileResult result;
         std::unique_ptr<juce::AudioFormatReader> reader;
         double rate = 0.0;
-        int channels = 0;     // 1 or 2: a file with more is measured on its first two
+        int channels = 0;      // 1 or 2: a file with more is measured on its first two
         juce::int64 start = 0; // first sample of the range
         juce::int64 end = 0;   // one past its last
 
@@ -144,10 +144,14 @@ namespace
         /** The reader and the meter must outlive the pipeline. */
         SlabPipeline (juce::AudioFormatReader& readerToUse, juce::int64 firstSample, juce::int64 samples,
                       int channelsToMeter, int peakThreads, ChapterMeter& meterToFeed)
-            : reader (readerToUse), start (firstSample), total (samples), channels (channelsToMeter),
-              threads (juce::jlimit (1, maxPeakThreads, peakThreads)), meter (meterToFeed),
-              peaks ((size_t) threads, 0.0f),
-              pool (threads + 1, 0, juce::Thread::Priority::low) // one more, for the chapter meter's job
+            : reader (readerToUse)
+            , start (firstSample)
+            , total (samples)
+            , channels (channelsToMeter)
+            , threads (juce::jlimit (1, maxPeakThreads, peakThreads))
+            , meter (meterToFeed)
+            , peaks ((size_t) threads, 0.0f)
+            , pool (threads + 1, 0, juce::Thread::Priority::low) // one more, for the chapter meter's job
         {
             for (auto& b : buffers)
                 b.clear();
@@ -277,18 +281,23 @@ namespace
             }
         }
 
-        juce::AudioFormatReader& reader;
+        juce::AudioFormatReader& reader; // calling thread only
         const juce::int64 start, total;
         const int channels;
         const int threads;
-        ChapterMeter& meter; // fed by one job at a time, slab after slab
 
+        // Fed by the meter job of each slab on a pool thread, one slab after another; the
+        // caller reads it only after run() has returned.
+        ChapterMeter& meter;
+
+        // Written by the calling thread (decode, carry) only while no job reads that buffer;
+        // read by the jobs of its slab.
         juce::AudioBuffer<float> buffers[2] { { 2, carrySamples + slabSamples }, { 2, carrySamples + slabSamples } };
 
         const dacu::TruePeakMeter designed; // copied by every job: the filter is designed once, here
         std::vector<float> peaks;           // slot k: written by job k, read by the calling thread after slabDone
-        std::atomic<int> unfinished { 0 };  // jobs of the slab still running
-        juce::WaitableEvent slabDone;       // signalled by the job that finishes last
+        std::atomic<int> unfinished { 0 };  // jobs of the slab still running: set by the calling thread, counted down by the jobs
+        juce::WaitableEvent slabDone;       // signalled by the job that finishes last, waited on by the calling thread
         float peak = 0.0f;                  // calling thread only
 
         // Declared last, so destroyed first: its threads stop before the samples, the peak
