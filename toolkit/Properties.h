@@ -16,7 +16,7 @@ namespace dacu::properties
     // predates the toolkit's prefix.
     inline const juce::Identifier voiceStyle { "voiceStyle" };
 
-    // A control's accent colour, ARGB held as a non-negative integer.
+    // A control's accent colour: its 32 ARGB bits held as an int (so an opaque colour is negative).
     inline const juce::Identifier arcColour { "dacuArcColour" };
     // A button drawn in the warning colour.
     inline const juce::Identifier warning { "dacuWarning" };
