@@ -1,9 +1,12 @@
 #include "core/ChapterMeter.h"
 
 #include "core/FiniteSample.h"
+#include "core/VectorIsa.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -44,6 +47,177 @@ namespace
     float decibels (float magnitude)
     {
         return 20.0f * std::log10 (std::max (magnitude, 1.0e-6f));
+    }
+
+    //==============================================================================
+    // The per-frame work that needs no running state (each frame's power, its largest
+    // magnitude, whether its channels differ) is done for a batch of frames at a time
+    // with vector instructions; only the running sums and the silent run, which depend
+    // on the frame before, go on frame by frame.
+
+    constexpr int frameBatch = 256; // frames whose powers are worked out at once, on the stack
+
+    /** What a batch holds besides each frame's power; non-finite samples count as 0. */
+    struct BatchFacts
+    {
+        float loudest = 0.0f;   // the largest sample magnitude
+        bool differ = false;    // some frame had left != right (stereo only)
+        bool anySilent = false; // some frame's power was below silentPower
+    };
+
+    /** A machine vector of floats (one lane per frame), the same of their 32-bit
+        patterns, half as many floats, and a machine vector of as many doubles:
+        4 frames for the baseline, 8 for AVX2, 16 for AVX-512. */
+    // (GCC drops a vector_size that depends on a template parameter, hence one
+    // specialisation per width.)
+    template <int lanes>
+    struct Vectors;
+
+#define TOLVA_VECTORS(lanes)                                                                 \
+    template <>                                                                              \
+    struct Vectors<lanes>                                                                    \
+    {                                                                                        \
+        using Floats = float __attribute__ ((vector_size (lanes * sizeof (float))));         \
+        using Bits = std::uint32_t __attribute__ ((vector_size (lanes * sizeof (float))));   \
+        using HalfFloats = float __attribute__ ((vector_size (lanes * sizeof (float) / 2))); \
+        using Doubles = double __attribute__ ((vector_size (lanes * sizeof (float))));       \
+    };
+
+    TOLVA_VECTORS (4)
+    TOLVA_VECTORS (8)
+    TOLVA_VECTORS (16)
+#undef TOLVA_VECTORS
+
+    /** Writes each frame's power, in double from the 32-bit samples, to power: left^2
+        for mono, (left^2 + right^2) * 0.5 for stereo: the very operations the one-frame
+        form does, lane by lane, so every version gives the same values to the bit.
+    */
+    template <int lanes, bool stereo>
+    [[gnu::always_inline]] inline BatchFacts powersOf (const float* left, const float* right, int frames, double* power)
+    {
+        using Floats = typename Vectors<lanes>::Floats;
+        using Bits = typename Vectors<lanes>::Bits;
+        using HalfFloats = typename Vectors<lanes>::HalfFloats;
+        using Doubles = typename Vectors<lanes>::Doubles;
+
+        // The frames of a vector of floats in two vectors of doubles.
+        struct Wide
+        {
+            Doubles low, high;
+        };
+
+        const auto load = [] (const float* from, Floats& value, Floats& magnitude) {
+            std::memcpy (&value, from, sizeof (value));
+            magnitude = (Floats) ((Bits) value & 0x7fffffffu);
+
+            // NaN compares false, so it goes too.
+            const auto finite = magnitude < std::numeric_limits<float>::infinity();
+            value = finite ? value : Floats {};
+            magnitude = finite ? magnitude : Floats {};
+        };
+
+        const auto widen = [] (const Floats& value) {
+            HalfFloats half[2];
+            std::memcpy (half, &value, sizeof (value));
+            return Wide { __builtin_convertvector(half[0], Doubles), __builtin_convertvector(half[1], Doubles) };
+        };
+
+        Floats loudest {};
+        decltype (Floats {} != Floats {}) differ {};
+        Doubles quietest = Doubles {} + silentPower; // only whether some power lies below matters
+        int i = 0;
+
+        for (; i + lanes <= frames; i += lanes)
+        {
+            Floats l, magnitude;
+            load (left + i, l, magnitude);
+            const auto wideLeft = widen (l);
+            Doubles low = wideLeft.low * wideLeft.low, high = wideLeft.high * wideLeft.high;
+
+            if constexpr (stereo)
+            {
+                Floats r, rightMagnitude;
+                load (right + i, r, rightMagnitude);
+                const auto wideRight = widen (r);
+                low = (low + wideRight.low * wideRight.low) * 0.5;
+                high = (high + wideRight.high * wideRight.high) * 0.5;
+                magnitude = rightMagnitude > magnitude ? rightMagnitude : magnitude;
+                differ |= l != r;
+            }
+
+            std::memcpy (power + i, &low, sizeof (low));
+            std::memcpy (power + i + lanes / 2, &high, sizeof (high));
+            quietest = low < quietest ? low : quietest;
+            quietest = high < quietest ? high : quietest;
+            loudest = magnitude > loudest ? magnitude : loudest;
+        }
+
+        BatchFacts facts;
+
+        for (int lane = 0; lane < lanes; ++lane)
+        {
+            facts.loudest = std::max (facts.loudest, loudest[lane]);
+            facts.differ = facts.differ || differ[lane] != 0;
+        }
+
+        for (int lane = 0; lane < lanes / 2; ++lane)
+            facts.anySilent = facts.anySilent || quietest[lane] < silentPower;
+
+        for (; i < frames; ++i)
+        {
+            const float l = finiteOrZero (left[i]);
+            const float r = stereo ? finiteOrZero (right[i]) : 0.0f;
+            power[i] = stereo ? (double (l) * l + double (r) * r) * 0.5 : double (l) * l;
+            facts.loudest = std::max (facts.loudest, stereo ? std::max (std::abs (l), std::abs (r)) : std::abs (l));
+            facts.differ = facts.differ || (stereo && l != r);
+            facts.anySilent = facts.anySilent || power[i] < silentPower;
+        }
+
+        return facts;
+    }
+
+    using PowersOf = BatchFacts (*) (const float* left, const float* right, int frames, double* power);
+
+    template <bool stereo>
+    BatchFacts powersOfBaseline (const float* left, const float* right, int frames, double* power)
+    {
+        return powersOf<4, stereo> (left, right, frames, power);
+    }
+
+#if TOLVA_VECTOR_DISPATCH
+    template <bool stereo>
+    TOLVA_TARGET_AVX2 BatchFacts powersOfAvx2 (const float* left, const float* right, int frames, double* power)
+    {
+        return powersOf<8, stereo> (left, right, frames, power);
+    }
+
+    template <bool stereo>
+    TOLVA_TARGET_AVX512 BatchFacts powersOfAvx512 (const float* left, const float* right, int frames, double* power)
+    {
+        return powersOf<16, stereo> (left, right, frames, power);
+    }
+#endif
+
+    /** The widest version of powersOf this machine runs. */
+    template <bool stereo>
+    PowersOf powersOfHere()
+    {
+        static const PowersOf chosen = []() -> PowersOf {
+#if TOLVA_VECTOR_DISPATCH
+            switch (vectorIsa())
+            {
+                case VectorIsa::avx512:
+                    return powersOfAvx512<stereo>;
+                case VectorIsa::avx2:
+                    return powersOfAvx2<stereo>;
+                case VectorIsa::baseline:
+                    break;
+            }
+#endif
+            return powersOfBaseline<stereo>;
+        }();
+
+        return chosen;
     }
 } // namespace
 
@@ -123,9 +297,9 @@ void ChapterMeter::process (const float* left, const float* right, int frameChan
         // then complete it. The three touch separate state, so doing their work at
         // the end of the run gives what doing it sample by sample would.
         const auto run = static_cast<int> (std::min ({ static_cast<std::int64_t> (frames - done),
-                                                      static_cast<std::int64_t> (blockLength - blockFill),
-                                                      static_cast<std::int64_t> (chunkLength - chunkFill),
-                                                      binLength - binFill }));
+                                                       static_cast<std::int64_t> (blockLength - blockFill),
+                                                       static_cast<std::int64_t> (chunkLength - chunkFill),
+                                                       binLength - binFill }));
         if (frameChannels >= 2)
             meterRun<true> (left + done, right + done, run);
         else
@@ -147,35 +321,63 @@ void ChapterMeter::process (const float* left, const float* right, int frameChan
 template <bool stereo>
 void ChapterMeter::meterRun (const float* left, const float* right, int frames)
 {
-    // Locals, so the sums stay in registers; each still adds sample by sample.
+    static const PowersOf powers = powersOfHere<stereo>();
+
+    // Locals, so the sums stay in registers.
     double total = powerSum, block = blockSum, chunk = chunkSum, bin = binSum;
     int run = silentRun;
     bool unclean = currentUnclean;
     bool differ = channelsDiffer;
     float loudest = 0.0f;
+    alignas (64) double power[frameBatch];
 
-    for (int i = 0; i < frames; ++i)
+    for (int done = 0; done < frames;)
     {
-        const float l = finiteOrZero (left[i]);
-        const float r = stereo ? finiteOrZero (right[i]) : 0.0f;
-        const double power = stereo ? (double (l) * l + double (r) * r) * 0.5 : double (l) * l;
+        const int n = std::min (frameBatch, frames - done);
+        const auto facts = powers (left + done, right + done, n, power);
 
-        total += power;
-        block += power;
-        chunk += power;
-        bin += power;
+        // Each sum adds the powers one at a time, in the order of the samples, so the
+        // sums do not depend on how the stream is cut into blocks.
+        if (facts.anySilent)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const double p = power[i];
+                total += p;
+                block += p;
+                chunk += p;
+                bin += p;
 
-        // Counting stops at the limit: all that matters is whether a run reached it,
-        // and hours of silence on a live pass would overflow an unbounded count.
-        run = power < silentPower ? std::min (run + 1, silentRunLimit) : 0;
-        unclean = unclean || run >= silentRunLimit;
-        differ = differ || (stereo && l != r);
+                // Branch-free, with a short chain from one frame's run to the next.
+                run = (run + 1) & -static_cast<int> (p < silentPower);
+                unclean = unclean | (run >= silentRunLimit);
+            }
 
-        const float magnitude = stereo ? std::max (std::abs (l), std::abs (r)) : std::abs (l);
-        loudest = std::max (loudest, magnitude);
+            // Counting stops at the limit: all that matters is whether a run reached it,
+            // and hours of silence on a live pass would overflow an unbounded count.
+            run = std::min (run, silentRunLimit);
+        }
+        else
+        {
+            // Most batches of speech: the sums alone, and no silent run goes on past it.
+            for (int i = 0; i < n; ++i)
+            {
+                const double p = power[i];
+                total += p;
+                block += p;
+                chunk += p;
+                bin += p;
+            }
 
-        if (magnitude > overLevel)
-            countOver (magnitude, position + i);
+            run = 0;
+        }
+
+        if (facts.loudest > overLevel)
+            countOvers<stereo> (left + done, right + done, n, position + done);
+
+        loudest = std::max (loudest, facts.loudest);
+        differ = differ || facts.differ;
+        done += n;
     }
 
     powerSum = total;
@@ -192,6 +394,19 @@ void ChapterMeter::meterRun (const float* left, const float* right, int frames)
     blockFill += frames;
     chunkFill += frames;
     binFill += frames;
+}
+
+template <bool stereo>
+void ChapterMeter::countOvers (const float* left, const float* right, int frames, std::int64_t at)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        const float l = std::abs (finiteOrZero (left[i]));
+        const float magnitude = stereo ? std::max (l, std::abs (finiteOrZero (right[i]))) : l;
+
+        if (magnitude > overLevel)
+            countOver (magnitude, at + i);
+    }
 }
 
 void ChapterMeter::feedTruePeak (const float* left, const float* right, int frameChannels, int frames)

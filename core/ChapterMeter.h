@@ -106,6 +106,9 @@ private:
     template <bool stereo>
     void meterRun (const float* left, const float* right, int frames);
 
+    template <bool stereo>
+    void countOvers (const float* left, const float* right, int frames, std::int64_t at);
+
     void feedTruePeak (const float* left, const float* right, int channels, int frames);
     void flushTruePeak();
     void completeBlock();

@@ -1,6 +1,7 @@
 #include "core/TruePeakMeter.h"
 
 #include "core/FiniteSample.h"
+#include "core/VectorIsa.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +11,6 @@
 // chosen once, on first use. All do the same 32-bit multiplies and adds in the same
 // order (the core is built without floating-point contraction, so no fused
 // multiply-add slips in), so every machine reads the same true peak to the bit.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TOLVA_DISPATCH_X86 1
-#else
-#define TOLVA_DISPATCH_X86 0
-#endif
 
 namespace dacu
 {
@@ -141,13 +137,13 @@ namespace
         return loudestWith<Float4> (taps, line, frames, floor, reach);
     }
 
-#if TOLVA_DISPATCH_X86
-    [[gnu::target ("avx2")]] float loudestOfAvx2 (const float (*taps)[TruePeakMeter::phases], const float* line, int frames, float floor, float reach)
+#if TOLVA_VECTOR_DISPATCH
+    TOLVA_TARGET_AVX2 float loudestOfAvx2 (const float (*taps)[TruePeakMeter::phases], const float* line, int frames, float floor, float reach)
     {
         return loudestWith<Float8> (taps, line, frames, floor, reach);
     }
 
-    [[gnu::target ("avx512f")]] float loudestOfAvx512 (const float (*taps)[TruePeakMeter::phases], const float* line, int frames, float floor, float reach)
+    TOLVA_TARGET_AVX512 float loudestOfAvx512 (const float (*taps)[TruePeakMeter::phases], const float* line, int frames, float floor, float reach)
     {
         return loudestWith<Float16> (taps, line, frames, floor, reach);
     }
@@ -157,16 +153,17 @@ namespace
         of frames frames of line, by the widest version this machine runs. */
     float loudestOf (const float (*taps)[TruePeakMeter::phases], const float* line, int frames, float floor, float reach)
     {
-        static const Filter filter = []() -> Filter
-        {
-#if TOLVA_DISPATCH_X86
-            __builtin_cpu_init();
-
-            if (__builtin_cpu_supports ("avx512f"))
-                return loudestOfAvx512;
-
-            if (__builtin_cpu_supports ("avx2"))
-                return loudestOfAvx2;
+        static const Filter filter = []() -> Filter {
+#if TOLVA_VECTOR_DISPATCH
+            switch (Tolva::vectorIsa())
+            {
+                case Tolva::VectorIsa::avx512:
+                    return loudestOfAvx512;
+                case Tolva::VectorIsa::avx2:
+                    return loudestOfAvx2;
+                case Tolva::VectorIsa::baseline:
+                    break;
+            }
 #endif
             return loudestOfBaseline;
         }();
