@@ -105,7 +105,28 @@ namespace
             opened = open (demuxer) && measureLength() && start();
         }
 
+        /** A twin of an open reader, on another stream of the same file: it takes what the
+            original learnt by reading the file through instead of reading it again.
+        */
+        FFmpegReader (juce::InputStream* stream, const FFmpegReader& original)
+            : juce::AudioFormatReader (stream, "FFmpeg"), framesOnly (original.framesOnly)
+        {
+            usesFloatingPointData = true;
+            bitsPerSample = 32;
+            opened = original.opened && open (original.format->iformat) && takeFacts (original);
+        }
+
         bool isOpen() const { return opened; }
+
+        /** Whether a twin decodes every sample to the bit as this reader does: MP3 frames
+            and lossless audio. An AAC decoder's noise substitution draws random numbers
+            from a state that only a decode from the start has.
+        */
+        bool twinsDecodeAlike() const
+        {
+            const auto codecId = codec->codec_id;
+            return opened && (framesOnly || codecId == AV_CODEC_ID_ALAC || codecId == AV_CODEC_ID_FLAC);
+        }
 
         bool readSamples (int* const* destSamples, int numDestChannels, int startOffsetInDestBuffer,
                           juce::int64 startSampleInFile, int numSamples) override
@@ -262,6 +283,41 @@ namespace
             // An index that lists more packets than could be read belongs to a file cut short.
             return streamPackets >= avformat_index_get_entries_count (format->streams[streamIndex])
                 && firstTimestamp != AV_NOPTS_VALUE && declaredDuration > 0;
+        }
+
+        /** A twin's facts and index from its original. The MP3 demuxer knows exactly where
+            its packets lie only once it has read up to them (the original read them all), so
+            the twin is handed that index; an MPEG-4 file carries its own.
+        */
+        bool takeFacts (const FFmpegReader& original)
+        {
+            if (streamIndex != original.streamIndex || codec->codec_id != original.codec->codec_id)
+                return false;
+
+            firstTimestamp = original.firstTimestamp;
+            declaredDuration = original.declaredDuration;
+            declaredTrim = original.declaredTrim;
+            origin = original.origin;
+            sampleRate = original.sampleRate;
+            numChannels = original.numChannels;
+            lengthInSamples = original.lengthInSamples;
+            positioned = false; // the first read seeks
+
+            if (framesOnly)
+            {
+                auto* from = original.format->streams[streamIndex];
+                auto* to = format->streams[streamIndex];
+
+                for (int i = 0, n = avformat_index_get_entries_count (from); i < n; ++i)
+                {
+                    const auto* entry = avformat_index_get_entry (from, i);
+
+                    if (av_add_index_entry (to, entry->pos, entry->timestamp, entry->size, entry->min_distance, entry->flags) < 0)
+                        return false;
+                }
+            }
+
+            return true;
         }
 
         /** Decodes the first frame, which gives the rate, the channels and the timestamp of
@@ -474,6 +530,18 @@ FFmpegAudioFormat::FFmpegAudioFormat (Container c)
         av_log_set_level (AV_LOG_QUIET);
         return true;
     }();
+}
+
+juce::AudioFormatReader* FFmpegAudioFormat::createTwinReader (juce::AudioFormatReader& reader, juce::InputStream* stream)
+{
+    std::unique_ptr<juce::InputStream> owned (stream);
+    auto* original = dynamic_cast<FFmpegReader*> (&reader);
+
+    if (stream == nullptr || original == nullptr || ! original->twinsDecodeAlike())
+        return nullptr;
+
+    auto twin = std::make_unique<FFmpegReader> (owned.release(), *original);
+    return twin->isOpen() ? twin.release() : nullptr;
 }
 
 juce::AudioFormatReader* FFmpegAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)

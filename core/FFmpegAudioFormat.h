@@ -35,6 +35,19 @@ public:
     */
     juce::AudioFormatReader* createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails) override;
 
+    /** Another reader of the file that `reader` (made by an FFmpegAudioFormat) reads, on
+        `stream` (which it owns; it is deleted when no twin is made), that decodes on its
+        own and gives the very samples `reader` gives at every position, to the bit: so
+        several twins can decode different stretches of a long file side by side. It is made
+        without reading the file through again, from what `reader` learnt when it opened.
+        Must not be called while `reader` is reading.
+
+        nullptr when `reader` is not one of these, or when a decode from another starting
+        point could differ: only MP3 and lossless audio qualify, since an AAC decoder's
+        noise substitution depends on all that was decoded before.
+    */
+    static juce::AudioFormatReader* createTwinReader (juce::AudioFormatReader& reader, juce::InputStream* stream);
+
     juce::Array<int> getPossibleSampleRates() override { return {}; }
     juce::Array<int> getPossibleBitDepths() override { return {}; }
     bool canDoStereo() override { return true; }

@@ -131,6 +131,11 @@ static std::unique_ptr<juce::AudioFormatReader> openFlac (juce::AudioFormat& for
 
 std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, bool mpeg1Frames)
 {
+    return openReader (file, [mpeg1Frames] { return mpeg1Frames; });
+}
+
+std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, const std::function<bool()>& mpeg1Frames)
+{
     auto& all = formats();
 
     if (file.hasFileExtension ("m4b;m4a"))
@@ -141,7 +146,7 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, boo
         if (auto reader = openWith (all.mp3, file))
             return reader;
 
-        return mpeg1Frames ? openWith (*all.juceMp3, file) : nullptr;
+        return mpeg1Frames() ? openWith (*all.juceMp3, file) : nullptr;
     }
 
     for (auto* format : all.list)
@@ -157,6 +162,16 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, boo
     }
 
     return {};
+}
+
+std::unique_ptr<juce::AudioFormatReader> openTwinReader (const juce::File& file, juce::AudioFormatReader& reader)
+{
+    auto stream = std::make_unique<juce::FileInputStream> (file);
+
+    if (! stream->openedOk())
+        return {};
+
+    return std::unique_ptr<juce::AudioFormatReader> (FFmpegAudioFormat::createTwinReader (reader, stream.release()));
 }
 
 } // namespace Tolva

@@ -2,6 +2,7 @@
 
 #include "core/FFmpegAudioFormat.h"
 
+#include <functional>
 #include <memory>
 
 namespace Tolva
@@ -37,5 +38,17 @@ Formats& formats();
     Each attempt opens its own stream. nullptr when no reader could be made.
 */
 std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, bool mpeg1Frames);
+
+/** The same, asking mpeg1Frames only when JUCE's MP3 reader is to be tried: so the frame scan
+    can go on while FFmpeg opens the file.
+*/
+std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, const std::function<bool()>& mpeg1Frames);
+
+/** Another reader of the file, which `reader` (from openReader) reads, that decodes on its
+    own and gives the same samples to the bit: for decoding stretches of a long file side by
+    side. nullptr when `reader` cannot have one (see FFmpegAudioFormat::createTwinReader):
+    the file is then decoded by `reader` alone. Not while `reader` is reading.
+*/
+std::unique_ptr<juce::AudioFormatReader> openTwinReader (const juce::File& file, juce::AudioFormatReader& reader);
 
 } // namespace Tolva

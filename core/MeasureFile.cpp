@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <future>
+#include <limits>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 // A measurement runs in three steps: the file is opened and described (its facts, a
@@ -23,6 +28,7 @@ namespace
     constexpr int readSamples = 1 << 14;  // per call to the decoder, so that its buffers stay small
     constexpr int carrySamples = dacu::TruePeakMeter::length; // 48: what a true-peak value looks back on
     constexpr int maxPeakThreads = 8;
+    constexpr int stretchSlabs = 2; // slabs a twin decodes in a row: each stretch costs a seek and a run-up of a few frames
 
     const char* const cannotRead = "Couldn't read this file.";
     const char* const tooShort = "Too short to measure: pick at least a second.";
@@ -59,16 +65,28 @@ namespace
         facts.fileName = file.getFileName();
         facts.format = FileFacts::formatOf (file);
 
-        const auto scan = file.hasFileExtension ("mp3") ? Mp3::scanFile (file) : Mp3::FileScan {};
+        // Both the frame scan and FFmpeg's opening read an MP3 through: side by side.
+        auto scanning = file.hasFileExtension ("mp3") ? std::async (std::launch::async, [file] { return Mp3::scanFile (file); })
+                                                      : std::async (std::launch::deferred, [] { return Mp3::FileScan {}; });
+        std::optional<Mp3::FileScan> scanned;
 
-        if (scan.frames > 0)
+        const auto scan = [&]() -> const Mp3::FileScan&
         {
-            facts.minKbps = scan.minKbps;
-            facts.maxKbps = scan.maxKbps;
-            facts.cbr = scan.minKbps == scan.maxKbps;
+            if (! scanned)
+                scanned = scanning.get();
+
+            return *scanned;
+        };
+
+        opened.reader = openReader (file, [&] { return scan().frames > 0 && scan().mpeg1; });
+
+        if (scan().frames > 0)
+        {
+            facts.minKbps = scan().minKbps;
+            facts.maxKbps = scan().maxKbps;
+            facts.cbr = scan().minKbps == scan().maxKbps;
         }
 
-        opened.reader = openReader (file, scan.frames > 0 && scan.mpeg1);
         const auto* reader = opened.reader.get();
 
         if (reader == nullptr || ! std::isfinite (reader->sampleRate) || reader->sampleRate <= 0.0
@@ -84,8 +102,8 @@ namespace
         auto length = reader->lengthInSamples;
 
         // An MP3 lasts as long as its frames, whatever length the decoder reports.
-        if (scan.duration > 0.0)
-            length = std::min (length, (juce::int64) std::llround (scan.duration * rate));
+        if (scan().duration > 0.0)
+            length = std::min (length, (juce::int64) std::llround (scan().duration * rate));
 
         opened.start = 0;
         opened.end = length;
@@ -110,26 +128,54 @@ namespace
     }
 
     //==============================================================================
-    /** The largest true-peak value of buffer samples [from, to), computed by a fresh copy of
-        `designed` that first sees the (up to) 48 samples before `from`: exactly what one meter
-        running through the whole range would find there.
+    /** The threads that decode files, shared by every measurement running at once, so that
+        however many files the batch measures side by side, decoding keeps as many threads
+        busy as the machine has logical processors less one, which is left for the host.
+        Alive while some measurement holds it.
     */
-    float truePeakOf (const dacu::TruePeakMeter& designed, const float* left, const float* right, int from, int to, int channels)
+    struct DecodeThreads
+    {
+        juce::ThreadPool pool { decodeThreadsFor (juce::SystemStats::getNumCpus()), 0, juce::Thread::Priority::low };
+    };
+
+    /** One slab of samples, both channels (a mono file's copied into the second), and the 48
+        samples before it, which its first true-peak job primes with.
+    */
+    struct Slot
+    {
+        juce::AudioBuffer<float> samples { 2, slabSamples }; // written by a decode job, then read by the slab's jobs
+        float carry[2][carrySamples] {};                     // written by the calling thread while the slab may be decoding
+    };
+
+    /** The largest true-peak value of slab samples [from, to), computed by a fresh copy of
+        `designed` that first sees the 48 samples before `from` (those of the carry first, when
+        there is one): exactly what one meter running through the whole range finds there.
+    */
+    float truePeakOf (const dacu::TruePeakMeter& designed, const Slot& slot, bool carried, int from, int to, int channels)
     {
         auto meter = designed;
-        const int primed = std::max (from, carrySamples) - carrySamples;
-        meter.process (left + primed, right + primed, channels, from - primed);
+        const float* const left = slot.samples.getReadPointer (0);
+        const float* const right = slot.samples.getReadPointer (1);
+        const int inSlab = std::min (from, carrySamples);
+        const int inCarry = carried ? carrySamples - inSlab : 0;
+
+        meter.process (slot.carry[0] + carrySamples - inCarry, slot.carry[1] + carrySamples - inCarry, channels, inCarry);
+        meter.process (left + from - inSlab, right + from - inSlab, channels, inSlab);
         return meter.process (left + from, right + from, channels, to - from);
     }
 
-    /** Feeds a range of a reader to a chapter meter, slab after slab, and finds its true peak.
+    /** Feeds a range of a file to a chapter meter, slab after slab, and finds its true peak.
 
-        Two buffers, each the carry and then one slab: while a pool meters one slab and scans
-        it for the true peak, split over several jobs, the calling thread decodes the next into
-        the other buffer. Both channels always: a mono file is copied into the second.
+        Decode jobs on the shared decode threads fill a ring of slots ahead of the calling
+        thread, which hands each slab in turn to a pool of the call's own: one job meters it,
+        the others scan it for the true peak, split evenly. With twin readers (decoders of
+        the same file that give the same samples to the bit), each reader decodes stretches
+        of a few slabs in turn, side by side with the others; a lone reader decodes one slab
+        ahead of the meter.
 
-        The samples are never locked: the calling thread writes a buffer only while no job
-        reads it, and reads the jobs' peaks only after the last job of the slab has signalled.
+        The samples are never locked: a slot is written by one decode job, then read by the
+        jobs of its slab, and handed back for decoding only after the last of them has
+        signalled; which slab a slot holds, and whether it is decoded, is kept under a mutex.
     */
     class SlabPipeline
     {
@@ -138,23 +184,34 @@ namespace
         {
             measured,  // every sample metered; truePeak() holds the range's true peak
             cancelled, // progress said stop, after the slab it was asked about
-            readFailed // the reader failed; the slabs before the failure were metered
+            readFailed // a read failed; the slabs before the failure were metered
         };
 
-        /** The reader and the meter must outlive the pipeline. */
-        SlabPipeline (juce::AudioFormatReader& readerToUse, juce::int64 firstSample, juce::int64 samples,
+        /** readers: the file's reader, then its twins, if any; they, and the meter, must
+            outlive the pipeline.
+        */
+        SlabPipeline (std::vector<std::unique_ptr<juce::AudioFormatReader>>& readersToUse, juce::int64 firstSample, juce::int64 samples,
                       int channelsToMeter, int peakThreads, ChapterMeter& meterToFeed)
-            : reader (readerToUse)
+            : readers (readersToUse)
             , start (firstSample)
             , total (samples)
+            , slabCount ((samples + slabSamples - 1) / slabSamples)
+            , stretch (readers.size() > 1 ? stretchSlabs : 1)
             , channels (channelsToMeter)
             , threads (juce::jlimit (1, maxPeakThreads, peakThreads))
             , meter (meterToFeed)
+            , slots ((readers.size() + 1) * (size_t) stretch)
+            , busy (readers.size(), false)
             , peaks ((size_t) threads, 0.0f)
             , pool (threads + 1, 0, juce::Thread::Priority::low) // one more, for the chapter meter's job
         {
-            for (auto& b : buffers)
-                b.clear();
+            for (auto& slot : slots)
+                slot.samples.clear();
+        }
+
+        ~SlabPipeline()
+        {
+            stopDecoding();
         }
 
         /** Meters the whole range, asking progress after every slab. Returns once every job
@@ -162,102 +219,184 @@ namespace
         */
         Outcome run (const std::function<bool (float)>& progress)
         {
-            if (total > 0 && ! decode (buffers[0], 0))
-                return Outcome::readFailed;
-
-            for (juce::int64 done = 0, index = 0; done < total; done += slabSamples, index ^= 1)
-            {
-                const auto& buffer = buffers[index];
-                const int slab = slabAt (done);
-                const int first = firstAt (done);
-
-                startJobs (buffer, first, slab);
-
-                // After a full slab comes another, whose first job primes with this one's last 48 samples.
-                bool decodedNext = true;
-
-                if (done + slabSamples < total)
-                {
-                    auto& next = buffers[index ^ 1];
-
-                    for (int c = 0; c < 2; ++c)
-                        next.copyFrom (c, 0, buffer, c, first + slab - carrySamples, carrySamples);
-
-                    decodedNext = decode (next, done + slabSamples);
-                }
-
-                waitForJobs();
-
-                if (! progress ((float) ((double) (done + slab) / (double) total)))
-                    return Outcome::cancelled;
-
-                if (! decodedNext)
-                    return Outcome::readFailed;
-            }
-
-            return Outcome::measured;
+            const auto outcome = meterSlabs (progress);
+            stopDecoding();
+            return outcome;
         }
 
         /** The largest true-peak value of the slabs metered so far (linear). */
         float truePeak() const noexcept { return peak; }
 
     private:
-        /** Samples in the slab that starts `done` samples into the range. */
-        int slabAt (juce::int64 done) const noexcept
+        Outcome meterSlabs (const std::function<bool (float)>& progress)
         {
-            return (int) std::min<juce::int64> (total - done, slabSamples);
+            for (juce::int64 index = 0; index < slabCount; ++index)
+            {
+                if (! waitForDecoded (index))
+                    return Outcome::readFailed;
+
+                auto& slot = slotOf (index);
+                const int slab = slabAt (index);
+                startJobs (slot, index > 0, slab);
+                waitForJobs();
+
+                // The next slab's first job primes with this one's last 48 samples.
+                if (index + 1 < slabCount)
+                {
+                    auto& next = slotOf (index + 1);
+
+                    for (int c = 0; c < 2; ++c)
+                        std::copy_n (slot.samples.getReadPointer (c, slab - carrySamples), carrySamples, next.carry[c]);
+                }
+
+                {
+                    const std::lock_guard<std::mutex> lock (mutex);
+                    consumed = index + 1;
+                }
+
+                if (! progress ((float) ((double) (index * slabSamples + slab) / (double) total)))
+                    return Outcome::cancelled;
+            }
+
+            return Outcome::measured;
         }
 
-        /** Where that slab starts in its buffer: after the carry, except the first. */
-        static int firstAt (juce::int64 done) noexcept
+        int slabAt (juce::int64 index) const noexcept
         {
-            return done == 0 ? 0 : carrySamples;
+            return (int) std::min<juce::int64> (total - index * slabSamples, slabSamples);
         }
 
-        /** Decodes the slab that starts `done` samples into the range, after the carry. */
-        bool decode (juce::AudioBuffer<float>& buffer, juce::int64 done)
+        Slot& slotOf (juce::int64 index) noexcept
         {
-            const int slab = slabAt (done);
-            const int first = firstAt (done);
+            return slots[(size_t) (index % (juce::int64) slots.size())];
+        }
+
+        //==============================================================================
+        /** Waits until the slab is decoded, starting decode jobs as their slots come free.
+            False when its read failed.
+        */
+        bool waitForDecoded (juce::int64 index)
+        {
+            std::unique_lock<std::mutex> lock (mutex);
+
+            for (;;)
+            {
+                startDecoding();
+
+                if (index >= failedAt)
+                    return false;
+
+                if (states[(size_t) (index % (juce::int64) slots.size())] == index)
+                    return true;
+
+                changed.wait (lock);
+            }
+        }
+
+        /** Starts every stretch whose reader is free and whose slots the meter is done with.
+            The mutex is held.
+        */
+        void startDecoding()
+        {
+            const auto stretches = (slabCount + stretch - 1) / stretch;
+
+            while (nextStretch < stretches && ! stopping)
+            {
+                const auto first = nextStretch * stretch;
+                const auto last = std::min (first + stretch, slabCount) - 1;
+                const auto reader = (size_t) (nextStretch % (juce::int64) readers.size());
+
+                if (busy[reader] || last >= consumed + (juce::int64) slots.size())
+                    return;
+
+                busy[reader] = true;
+                ++decoding;
+                ++nextStretch;
+                decoders->pool.addJob ([this, reader, first, last] { decodeStretch (reader, first, last); });
+            }
+        }
+
+        /** A decode job: slabs first to last, one after another, with one reader. */
+        void decodeStretch (size_t reader, juce::int64 first, juce::int64 last)
+        {
+            for (auto index = first; index <= last; ++index)
+            {
+                {
+                    const std::lock_guard<std::mutex> lock (mutex);
+
+                    if (stopping)
+                        break;
+                }
+
+                const bool ok = decode (*readers[reader], slotOf (index).samples, index);
+
+                const std::lock_guard<std::mutex> lock (mutex);
+                states[(size_t) (index % (juce::int64) slots.size())] = index;
+
+                if (! ok)
+                    failedAt = std::min (failedAt, index);
+
+                changed.notify_all();
+
+                if (! ok)
+                    break;
+            }
+
+            const std::lock_guard<std::mutex> lock (mutex);
+            busy[reader] = false;
+            --decoding;
+            changed.notify_all();
+        }
+
+        /** Decodes one slab into a buffer, in pieces that keep the decoder's buffers small. */
+        bool decode (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& buffer, juce::int64 index) const
+        {
+            const int slab = slabAt (index);
+            const auto from = start + index * slabSamples;
 
             for (int offset = 0; offset < slab; offset += readSamples)
             {
                 const int count = std::min (readSamples, slab - offset);
-                buffer.clear (first + offset, count); // a reader that gives up early leaves no stale samples
+                buffer.clear (offset, count); // a reader that gives up early leaves no stale samples
 
-                if (! reader.read (&buffer, first + offset, count, start + done + offset, true, true))
+                if (! reader.read (&buffer, offset, count, from + offset, true, true))
                     return false;
             }
 
             return true;
         }
 
-        /** Queues the chapter meter's job and the true-peak jobs of one slab. */
-        void startJobs (const juce::AudioBuffer<float>& buffer, int first, int slab)
+        /** Starts no more decode jobs and waits for those running. */
+        void stopDecoding()
         {
-            const float* const left = buffer.getReadPointer (0);
-            const float* const right = buffer.getReadPointer (1);
+            std::unique_lock<std::mutex> lock (mutex);
+            stopping = true;
+            changed.wait (lock, [this] { return decoding == 0; });
+        }
 
+        //==============================================================================
+        /** Queues the chapter meter's job and the true-peak jobs of one slab. */
+        void startJobs (const Slot& slot, bool carried, int slab)
+        {
             const int per = (slab + threads - 1) / threads;
             const int jobs = (slab + per - 1) / per;
             unfinished = jobs + 1;
 
-            // The meter sees every sample once and in order: carried samples were metered
-            // with the slab before.
-            pool.addJob ([this, left, right, first, slab]
+            // The meter sees every sample once and in order.
+            pool.addJob ([this, &slot, slab]
             {
-                meter.process (left + first, right + first, channels, slab);
+                meter.process (slot.samples.getReadPointer (0), slot.samples.getReadPointer (1), channels, slab);
                 jobFinished();
             });
 
             for (int k = 0; k < jobs; ++k)
             {
-                const int a = first + k * per;
-                const int b = std::min (a + per, first + slab);
+                const int a = k * per;
+                const int b = std::min (a + per, slab);
 
-                pool.addJob ([this, k, a, b, left, right]
+                pool.addJob ([this, &slot, carried, k, a, b]
                 {
-                    peaks[(size_t) k] = truePeakOf (designed, left, right, a, b, channels);
+                    peaks[(size_t) k] = truePeakOf (designed, slot, carried, a, b, channels);
                     jobFinished();
                 });
             }
@@ -281,8 +420,9 @@ namespace
             }
         }
 
-        juce::AudioFormatReader& reader; // calling thread only
-        const juce::int64 start, total;
+        std::vector<std::unique_ptr<juce::AudioFormatReader>>& readers; // each used by one decode job at a time
+        const juce::int64 start, total, slabCount;
+        const juce::int64 stretch; // slabs a decode job reads in a row
         const int channels;
         const int threads;
 
@@ -290,9 +430,23 @@ namespace
         // caller reads it only after run() has returned.
         ChapterMeter& meter;
 
-        // Written by the calling thread (decode, carry) only while no job reads that buffer;
-        // read by the jobs of its slab.
-        juce::AudioBuffer<float> buffers[2] { { 2, carrySamples + slabSamples }, { 2, carrySamples + slabSamples } };
+        // Slab i lives in slot i % slots.size(): one stretch per reader, and one more, so
+        // that a reader can go on while the meter takes the stretch before.
+        std::vector<Slot> slots;
+
+        // Under the mutex, written by the calling thread and the decode jobs; `changed` is
+        // notified at every change a waiter may be waiting for.
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<juce::int64> states = std::vector<juce::int64> (slots.size(), -1); // per slot: the slab decoded into it
+        std::vector<bool> busy;                                                             // per reader: a decode job has it
+        juce::int64 consumed = 0;                                                           // slabs metered: their slots are free
+        juce::int64 nextStretch = 0;                                                        // the next stretch to decode
+        juce::int64 failedAt = std::numeric_limits<juce::int64>::max();                    // the first slab whose read failed
+        int decoding = 0;                                                                   // decode jobs queued or running
+        bool stopping = false;                                                              // start no more, stop at the next slab
+
+        juce::SharedResourcePointer<DecodeThreads> decoders;
 
         const dacu::TruePeakMeter designed; // copied by every job: the filter is designed once, here
         std::vector<float> peaks;           // slot k: written by job k, read by the calling thread after slabDone
@@ -330,6 +484,11 @@ namespace
     }
 } // namespace
 
+int decodeThreadsFor (int logicalProcessors)
+{
+    return std::max (logicalProcessors - 1, 1);
+}
+
 int peakThreadsFor (int logicalProcessors)
 {
     return logicalProcessors < 2 ? 1 : std::min (logicalProcessors / 2, maxPeakThreads);
@@ -348,11 +507,26 @@ FileResult measureFileWith (int peakThreads, const juce::File& file, const std::
     if (opened.failed())
         return std::move (opened.result);
 
+    // Twins of the reader decode stretches of a long range side by side.
+    std::vector<std::unique_ptr<juce::AudioFormatReader>> readers;
+    readers.push_back (std::move (opened.reader));
+    const auto stretches = (opened.end - opened.start + stretchSlabs * (juce::int64) slabSamples - 1) / (stretchSlabs * (juce::int64) slabSamples);
+
+    while ((juce::int64) readers.size() < std::min<juce::int64> (peakThreads, stretches))
+    {
+        auto twin = openTwinReader (file, *readers.front());
+
+        if (twin == nullptr)
+            break;
+
+        readers.push_back (std::move (twin));
+    }
+
     auto meter = std::make_unique<ChapterMeter>(); // large: its 30-second stores
     meter->reset (opened.rate);
     meter->truePeakGiven = true;
 
-    SlabPipeline pipeline (*opened.reader, opened.start, opened.end - opened.start, opened.channels, peakThreads, *meter);
+    SlabPipeline pipeline (readers, opened.start, opened.end - opened.start, opened.channels, peakThreads, *meter);
 
     switch (pipeline.run (progress))
     {

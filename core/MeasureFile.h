@@ -7,9 +7,11 @@
 namespace Tolva
 {
 
-/** Measures a file, or the part from..to seconds of it when 0 <= from < to. The calling
-    thread decodes, slab after slab; a pool of the call's own meters each slab and computes
-    its true peak, split over several threads, while the next slab is decoded.
+/** Measures a file, or the part from..to seconds of it when 0 <= from < to. Decoders on
+    threads shared by all measurements decode the file slab after slab (an MP3 or lossless
+    MPEG-4 file in several stretches side by side, to the same samples as one decode); a pool
+    of the call's own meters each slab and computes its true peak, split over several
+    threads, while the next slabs are decoded.
 
     progress must not be empty. It is called on the calling thread after every slab of
     262,144 samples with the fraction done (1 after the last); returning false cancels,
@@ -23,12 +25,18 @@ namespace Tolva
 */
 FileResult measureFile (const juce::File& file, const std::function<bool (float)>& progress, double from, double to);
 
-/** measureFile with a given number of true-peak threads instead of the machine's share;
-    for tests and benchmarks. The result is the same, to the bit, for any number.
+/** measureFile with a given number of true-peak threads and decoders of the file instead of
+    the machine's share; for tests and benchmarks. The result is the same, to the bit, for
+    any number.
 */
 FileResult measureFileWith (int peakThreads, const juce::File& file, const std::function<bool (float)>& progress, double from, double to);
 
-/** True-peak threads per measurement: half the logical processors, at least 1, at most 8. */
+/** True-peak threads per measurement, and readers of a file that can be decoded by several:
+    half the logical processors, at least 1, at most 8. */
 int peakThreadsFor (int logicalProcessors);
+
+/** Threads decoding files, shared by all measurements running at once: the logical
+    processors less one (for the host), at least 1. */
+int decodeThreadsFor (int logicalProcessors);
 
 } // namespace Tolva

@@ -321,6 +321,93 @@ TEST_F (FFmpegAudioFormatTest, DecodeErrorFailsTheReadAndALaterReadRecovers)
     EXPECT_EQ (buffer.getSample (1, 999), reference[1][5999]) << "reading before the damage works again";
 }
 
+TEST_F (FFmpegAudioFormatTest, TwinsDecodeEveryStretchOfALongFileAsOneDecodeFromTheStart)
+{
+    // A minute and a half: file measurement hands twins stretches of 2^19 samples, every
+    // 11.9 s. A twin starts a few frames early, and from its first sample on must give
+    // exactly what one decode from the start gives: bit reservoir, overlap and filter bank.
+    writeWav (source, music (2, 90 * 44100, 44100.0), 44100.0, 16);
+    constexpr juce::int64 stretch = 1 << 19;
+
+    const juce::File files[] = {
+        encode ("cbr.mp3", { "lame", "--quiet", "-b", "192", "IN", "OUT" }),
+        encode ("vbr.mp3", { "lame", "--quiet", "-V", "6", "IN", "OUT" }),
+        // MPEG-2 at a low rate: small frames, so the reservoir reaches several frames back.
+        ffmpeg ("low.mp3", { "-ac", "1", "-ar", "16000", "-c:a", "libmp3lame", "-b:a", "24k" }),
+        ffmpeg ("alac.m4a", { "-c:a", "alac" }),
+    };
+
+    for (const auto& file : files)
+    {
+        const auto name = file.getFileName();
+        const auto opened = open (file, file.hasFileExtension ("mp3") ? Container::mp3 : Container::mpeg4);
+        ASSERT_NE (opened.reader, nullptr) << name;
+        auto& original = *opened.reader;
+        const auto reference = readAll (original);
+        const auto length = original.lengthInSamples;
+        const int channels = (int) original.numChannels;
+
+        const auto twin = [&]
+        {
+            return std::unique_ptr<juce::AudioFormatReader> (Tolva::FFmpegAudioFormat::createTwinReader (original, new juce::FileInputStream (file)));
+        };
+
+        const auto expectSame = [&] (juce::AudioFormatReader& reader, juce::int64 from, int count, const char* how)
+        {
+            juce::AudioBuffer<float> buffer (channels, count);
+            EXPECT_TRUE (reader.read (buffer.getArrayOfWritePointers(), channels, from, count)) << name << " from " << from;
+
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < count; ++i)
+                    if (buffer.getSample (c, i) != reference[(size_t) c][(size_t) (from + i)])
+                    {
+                        ADD_FAILURE() << name << " " << how << ": sample " << from + i << " of channel " << c << " differs from a decode from the start";
+                        return;
+                    }
+        };
+
+        // A fresh twin at every stretch boundary, and at frame edges and odd places.
+        std::vector<juce::int64> starts { 0, 1, 575, 1152, 100 * 1152 + 7, length - 5000 };
+
+        for (auto at = stretch; at < length; at += stretch)
+            starts.push_back (at);
+
+        for (const auto at : starts)
+        {
+            auto fresh = twin();
+            ASSERT_NE (fresh, nullptr) << name;
+            EXPECT_EQ (fresh->lengthInSamples, length) << name;
+            EXPECT_EQ (fresh->sampleRate, original.sampleRate) << name;
+            EXPECT_EQ (fresh->numChannels, original.numChannels) << name;
+            expectSame (*fresh, at, (int) std::min<juce::int64> (20000, length - at), "read fresh");
+        }
+
+        // One twin taking stretches far ahead and back again, as a decoder that takes
+        // turns with others does: the start and the end of each.
+        auto turns = twin();
+        ASSERT_NE (turns, nullptr);
+
+        for (const juce::int64 k : { 2, 0, 4, 1, 3 })
+        {
+            const auto at = std::min (k * stretch, length - 40000);
+            expectSame (*turns, at, 16384, "in turns");
+            expectSame (*turns, at + 16384, 16384, "in turns");
+            expectSame (*turns, std::min (at + stretch, length) - 5000, 5000, "in turns");
+        }
+    }
+
+    // AAC's noise substitution draws on all that was decoded before: no twins.
+    const auto aac = ffmpeg ("aac.m4a", { "-c:a", "aac" });
+    const auto opened = open (aac, Container::mpeg4);
+    ASSERT_NE (opened.reader, nullptr);
+    EXPECT_EQ (Tolva::FFmpegAudioFormat::createTwinReader (*opened.reader, new juce::FileInputStream (aac)), nullptr);
+
+    // Nor of a reader of another kind.
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> pcm (wav.createReaderFor (new juce::FileInputStream (source), true));
+    EXPECT_EQ (Tolva::FFmpegAudioFormat::createTwinReader (*pcm, new juce::FileInputStream (source)), nullptr);
+}
+
 TEST_F (FFmpegAudioFormatTest, OpensOnlyTheContainerItIsFor)
 {
     const auto mp3 = encode ("cbr.mp3", { "lame", "--quiet", "-b", "192", "IN", "OUT" });

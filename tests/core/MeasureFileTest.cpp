@@ -121,6 +121,34 @@ TEST (MeasureFile, TruePeakIsTheSameForOneAndEightThreads)
     EXPECT_EQ (one.reading.truePeak, eight.reading.truePeak);
 }
 
+TEST (MeasureFile, FilesDecodedInStretchesSideBySideMeasureAsOneDecode)
+{
+    // Long enough for eight decoders to take turns: stretches start every 11.9 s.
+    TempFolder temp;
+    const auto wav = temp.file ("source.wav");
+    writeWav (wav, loudMusic (2, 110 * 44100, 44100.0), 44100.0, 16);
+    run ({ "lame", "--quiet", "-b", "192", wav.getFullPathName(), temp.file ("cbr.mp3").getFullPathName() });
+    run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", wav.getFullPathName(), "-ac", "1", "-c:a", "libmp3lame", "-q:a", "4", temp.file ("vbr.mp3").getFullPathName() });
+    run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", wav.getFullPathName(), "-c:a", "alac", temp.file ("alac.m4a").getFullPathName() });
+
+    for (const char* name : { "cbr.mp3", "vbr.mp3", "alac.m4a" })
+    {
+        for (const auto& [from, to] : { std::pair { 0.0, -1.0 }, std::pair { 20.5, 101.25 } })
+        {
+            const auto context = std::string (name) + " from " + std::to_string (from);
+            const auto one = Tolva::measureFileWith (1, temp.file (name), keepGoing, from, to);
+            const auto eight = Tolva::measureFileWith (8, temp.file (name), keepGoing, from, to);
+
+            EXPECT_TRUE (eight.error.isEmpty()) << context << ": " << eight.error;
+            EXPECT_GT (one.reading.seconds, 80.0f) << context;
+            expectSameReading (eight.reading, one.reading, context);
+            ASSERT_NE (eight.history, nullptr) << context;
+            expectSameMap (*eight.history, *one.history, context);
+            EXPECT_EQ (eight.facts.partFrom, one.facts.partFrom) << context;
+        }
+    }
+}
+
 TEST (MeasureFile, ProgressAfterEverySlabAndCancel)
 {
     TempFolder temp;
