@@ -3,19 +3,24 @@
 // time it is; ffmpeg's oversampled true-peak scan (ebur128 with peak=true, one run: it
 // takes ten times longer or more) divided by our time, higher is better; our time
 // divided by ffmpeg decoding alone (median of three), lower is better; and the peak
-// resident memory of a process that measures one file.
+// resident memory of a process that measures one file. And a book of twelve one-hour
+// MP3 chapters through a file batch to its last result, against ffmpeg decoding the same
+// files eight at a time (book.mp3_12h, three of each in turn, the medians).
 //
 // The files are made once, from a minute of synthetic narration, and kept outside the
 // repository in $XDG_CACHE_HOME/tolva-bench (else ~/.cache/tolva-bench); delete that
 // folder to make them again. Making them takes a few minutes (the AAC encoder is slow).
 #include "bench/Bench.h"
+#include "core/FileBatch.h"
 #include "core/MeasureFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <thread>
 
 namespace
 {
@@ -30,6 +35,17 @@ struct BenchFile
     std::string madeFrom; // a fileName made earlier; empty for the first
     std::vector<juce::StringArray> steps;
 };
+
+/** The file names of the chapters of the twelve-hour book. */
+std::vector<std::string> bookChapters()
+{
+    std::vector<std::string> names;
+
+    for (int i = 1; i <= 12; ++i)
+        names.push_back ("book12h-" + std::string (i < 10 ? "0" : "") + std::to_string (i) + ".mp3");
+
+    return names;
+}
 
 const std::vector<BenchFile>& benchFiles()
 {
@@ -52,9 +68,23 @@ const std::vector<BenchFile>& benchFiles()
         { "m4b10m", "m4b10m.m4b", "wav10m.wav",
           { { "sox", "{in}", "-c", "2", "{tmp}.wav", "remix", "1", "1" },
             { "ffmpeg", "-nostdin", "-v", "error", "-i", "{tmp}.wav", "-c:a", "aac", "-b:a", "128k", "-f", "ipod", "{out}" } } },
+        // An hour of narration as ACX wants it for upload: 192 kbps CBR, mono, 44.1 kHz.
+        { "mp3_1h", "mp3_1h.mp3", "chapter.wav",
+          { { "sox", "{in}", "{tmp}.wav", "repeat", "59" }, { "lame", "--quiet", "-b", "192", "{tmp}.wav", "{out}" } } },
     };
 
-    return files;
+    // A book of twelve such chapters, each a file of its own.
+    static const std::vector<BenchFile> all = []
+    {
+        auto list = files;
+
+        for (const auto& chapter : bookChapters())
+            list.push_back ({ chapter, chapter, "mp3_1h.mp3", { { "cp", "{in}", "{out}" } } });
+
+        return list;
+    }();
+
+    return all;
 }
 
 juce::File cacheFolder()
@@ -215,6 +245,98 @@ bool registerFile (const std::string& name, const std::string& fileName, bool me
 
     return true;
 }
+
+/** Every chapter through a file batch, as the window's files view measures a dropped book:
+    seconds from adding them to the last result.
+*/
+double bookThroughBatchSeconds (const juce::StringArray& paths)
+{
+    return secondsTaken ([&]
+    {
+        Tolva::FileBatch batch;
+        batch.add (paths);
+
+        for (;;)
+        {
+            const auto entries = batch.get();
+            const auto finished = std::count_if (entries.begin(), entries.end(), [] (const auto& e)
+                                                 { return e.state == Tolva::FileBatch::done || e.state == Tolva::FileBatch::failed; });
+
+            if (finished == (long) entries.size())
+            {
+                for (const auto& e : entries)
+                    if (e.state != Tolva::FileBatch::done)
+                        std::fprintf (stderr, "%s: %s\n", e.file.getFileName().toRawUTF8(), e.result.error.toRawUTF8());
+
+                return;
+            }
+
+            juce::Thread::sleep (5);
+        }
+    });
+}
+
+/** ffmpeg decoding every chapter, eight processes at a time: seconds to the last. */
+double bookFfmpegDecodeSeconds (const juce::StringArray& paths)
+{
+    return secondsTaken ([&]
+    {
+        std::atomic<int> next { 0 };
+        std::vector<std::thread> workers;
+
+        for (int w = 0; w < 8; ++w)
+            workers.emplace_back ([&]
+            {
+                for (int i; (i = next++) < paths.size();)
+                    run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", paths[i], "-f", "null", "-" });
+            });
+
+        for (auto& w : workers)
+            w.join();
+    });
+}
+
+/** The book through the batch and ffmpeg's decoding of it, three times each, in turn, so
+    that both see the same machine; the medians.
+*/
+const std::pair<double, double>& bookTimes()
+{
+    static const std::pair<double, double> times = []
+    {
+        juce::StringArray paths;
+
+        for (const auto& chapter : bookChapters())
+        {
+            const auto file = benchFile (chapter);
+
+            if (! file.existsAsFile())
+                return std::pair<double, double> { NAN, NAN };
+
+            paths.add (file.getFullPathName());
+        }
+
+        std::vector<double> ours, theirs;
+
+        for (int i = 0; i < 3; ++i)
+        {
+            ours.push_back (bookThroughBatchSeconds (paths));
+            theirs.push_back (bookFfmpegDecodeSeconds (paths));
+        }
+
+        std::sort (ours.begin(), ours.end());
+        std::sort (theirs.begin(), theirs.end());
+        return std::pair<double, double> { ours[1], theirs[1] };
+    }();
+
+    return times;
+}
+
+const bool bookRegistered = TolvaBench::add ({ { "book.mp3_12h.seconds", "book.mp3_12h.vs_ffmpeg_decode" }, [] (const TolvaBench::Report& report)
+                                               {
+                                                   const auto& [ours, ffmpeg] = bookTimes();
+                                                   report ("book.mp3_12h.seconds", ours, "s");
+                                                   report ("book.mp3_12h.vs_ffmpeg_decode", ours / ffmpeg, "x");
+                                               } });
 
 const bool registered = registerFile ("wav2h", "wav2h.wav", true)
                      && registerFile ("wav10m", "wav10m.wav", true)

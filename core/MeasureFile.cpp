@@ -138,14 +138,23 @@ namespace
         juce::ThreadPool pool { decodeThreadsFor (juce::SystemStats::getNumCpus()), 0, juce::Thread::Priority::low };
     };
 
-    /** One slab of samples, both channels (a mono file's copied into the second), and the 48
-        samples before it, which its first true-peak job primes with.
+    /** One slab of samples, one channel per channel measured, and the 48 samples before it,
+        which its first true-peak job primes with.
     */
     struct Slot
     {
-        juce::AudioBuffer<float> samples { 2, slabSamples }; // written by a decode job, then read by the slab's jobs
-        float carry[2][carrySamples] {};                     // written by the calling thread while the slab may be decoding
+        explicit Slot (int channels) : samples (channels, slabSamples) {}
+
+        juce::AudioBuffer<float> samples; // written by a decode job, then read by the slab's jobs
+        float carry[2][carrySamples] {};  // written by the calling thread while the slab may be decoding
     };
+
+    /** Channel c of a slot's samples; a mono slot's only channel for both (it is never read
+        as the second, as nothing meters a second channel of a mono file). */
+    const float* channelOf (const Slot& slot, int c)
+    {
+        return slot.samples.getReadPointer (std::min (c, slot.samples.getNumChannels() - 1));
+    }
 
     /** The largest true-peak value of slab samples [from, to), computed by a fresh copy of
         `designed` that first sees the 48 samples before `from` (those of the carry first, when
@@ -154,8 +163,8 @@ namespace
     float truePeakOf (const dacu::TruePeakMeter& designed, const Slot& slot, bool carried, int from, int to, int channels)
     {
         auto meter = designed;
-        const float* const left = slot.samples.getReadPointer (0);
-        const float* const right = slot.samples.getReadPointer (1);
+        const float* const left = channelOf (slot, 0);
+        const float* const right = channelOf (slot, 1);
         const int inSlab = std::min (from, carrySamples);
         const int inCarry = carried ? carrySamples - inSlab : 0;
 
@@ -200,13 +209,11 @@ namespace
             , channels (channelsToMeter)
             , threads (juce::jlimit (1, maxPeakThreads, peakThreads))
             , meter (meterToFeed)
-            , slots ((readers.size() + 1) * (size_t) stretch)
+            , slots ((readers.size() + 1) * (size_t) stretch, Slot (channelsToMeter))
             , busy (readers.size(), false)
             , peaks ((size_t) threads, 0.0f)
             , pool (threads + 1, 0, juce::Thread::Priority::low) // one more, for the chapter meter's job
         {
-            for (auto& slot : slots)
-                slot.samples.clear();
         }
 
         ~SlabPipeline()
@@ -245,8 +252,8 @@ namespace
                 {
                     auto& next = slotOf (index + 1);
 
-                    for (int c = 0; c < 2; ++c)
-                        std::copy_n (slot.samples.getReadPointer (c, slab - carrySamples), carrySamples, next.carry[c]);
+                    for (int c = 0; c < channels; ++c)
+                        std::copy_n (channelOf (slot, c) + slab - carrySamples, carrySamples, next.carry[c]);
                 }
 
                 {
@@ -348,20 +355,18 @@ namespace
             changed.notify_all();
         }
 
-        /** Decodes one slab into a buffer, in pieces that keep the decoder's buffers small. */
+        /** Decodes one slab into a buffer, in pieces that keep the decoder's buffers small.
+            A slab whose read fails is never metered, so what the buffer then holds is of no
+            account.
+        */
         bool decode (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& buffer, juce::int64 index) const
         {
             const int slab = slabAt (index);
             const auto from = start + index * slabSamples;
 
             for (int offset = 0; offset < slab; offset += readSamples)
-            {
-                const int count = std::min (readSamples, slab - offset);
-                buffer.clear (offset, count); // a reader that gives up early leaves no stale samples
-
-                if (! reader.read (&buffer, offset, count, from + offset, true, true))
+                if (! reader.read (&buffer, offset, std::min (readSamples, slab - offset), from + offset, true, true))
                     return false;
-            }
 
             return true;
         }
@@ -385,7 +390,7 @@ namespace
             // The meter sees every sample once and in order.
             pool.addJob ([this, &slot, slab]
             {
-                meter.process (slot.samples.getReadPointer (0), slot.samples.getReadPointer (1), channels, slab);
+                meter.process (channelOf (slot, 0), channelOf (slot, 1), channels, slab);
                 jobFinished();
             });
 
