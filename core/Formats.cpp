@@ -2,6 +2,8 @@
 
 #include "core/Flac.h"
 
+#include <optional>
+
 namespace Tolva
 {
 
@@ -58,11 +60,13 @@ namespace
     class WholeDataReader final : public juce::AudioFormatReader
     {
     public:
-        WholeDataReader (std::unique_ptr<juce::AudioFormatReader> decoded, ShortReadWatch* streamOfDecoded, juce::int64 samplesHeld)
+        WholeDataReader (juce::AudioFormat& formatOfDecoded, std::unique_ptr<juce::AudioFormatReader> decoded, ShortReadWatch* streamOfDecoded,
+                         juce::int64 samplesHeld)
             : juce::AudioFormatReader (nullptr, decoded->getFormatName())
+            , format (formatOfDecoded)
+            , held (samplesHeld)
             , source (std::move (decoded))
             , watch (streamOfDecoded)
-            , held (samplesHeld)
         {
             sampleRate = source->sampleRate;
             bitsPerSample = source->bitsPerSample;
@@ -82,10 +86,18 @@ namespace
                 && (watch == nullptr || ! watch->cameUpShort);
         }
 
+        /** Another reader of the same file, or nullptr when it does not open as this one did.
+            PCM samples lie at fixed places and FLAC frames decode on their own, so a reader
+            positioned anywhere gives what a read from the start gives there, to the bit.
+        */
+        std::unique_ptr<juce::AudioFormatReader> twin (const juce::File& file) const;
+
+        juce::AudioFormat& format; // WAV, AIFF or FLAC, which made source
+        const juce::int64 held;    // samples the file really holds
+
     private:
         std::unique_ptr<juce::AudioFormatReader> source; // owns the stream that watch is
         ShortReadWatch* watch;                           // nullptr for FLAC
-        juce::int64 held;                                // samples the file really holds
     };
 } // namespace
 
@@ -103,7 +115,7 @@ static std::unique_ptr<juce::AudioFormatReader> openPcm (juce::AudioFormat& form
         return {};
 
     const auto length = reader->lengthInSamples;
-    return std::make_unique<WholeDataReader> (std::move (reader), &watch, length);
+    return std::make_unique<WholeDataReader> (format, std::move (reader), &watch, length);
 }
 
 static std::unique_ptr<juce::AudioFormatReader> openWith (juce::AudioFormat& format, const juce::File& file)
@@ -117,16 +129,32 @@ static std::unique_ptr<juce::AudioFormatReader> openWith (juce::AudioFormat& for
     return std::unique_ptr<juce::AudioFormatReader> (format.createReaderFor (stream.release(), true));
 }
 
-static std::unique_ptr<juce::AudioFormatReader> openFlac (juce::AudioFormat& format, const juce::File& file)
+/** held: the samples the file's whole frames hold, when already counted. */
+static std::unique_ptr<juce::AudioFormatReader> openFlac (juce::AudioFormat& format, const juce::File& file, std::optional<juce::int64> held = {})
 {
     auto reader = openWith (format, file);
 
     if (reader == nullptr)
         return {};
 
-    const auto held = Flac::wholeSamplesOfFile (file);
-    const auto length = held >= 0 ? held : reader->lengthInSamples;
-    return std::make_unique<WholeDataReader> (std::move (reader), nullptr, length);
+    if (! held)
+    {
+        const auto whole = Flac::wholeSamplesOfFile (file);
+        held = whole >= 0 ? whole : reader->lengthInSamples;
+    }
+
+    return std::make_unique<WholeDataReader> (format, std::move (reader), nullptr, *held);
+}
+
+std::unique_ptr<juce::AudioFormatReader> WholeDataReader::twin (const juce::File& file) const
+{
+    auto reader = watch != nullptr ? openPcm (format, file) : openFlac (format, file, held);
+
+    if (reader == nullptr || reader->sampleRate != sampleRate || reader->numChannels != numChannels
+        || reader->lengthInSamples != lengthInSamples)
+        return {};
+
+    return reader;
 }
 
 std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, bool mpeg1Frames)
@@ -166,6 +194,9 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, con
 
 std::unique_ptr<juce::AudioFormatReader> openTwinReader (const juce::File& file, juce::AudioFormatReader& reader)
 {
+    if (const auto* whole = dynamic_cast<const WholeDataReader*> (&reader))
+        return whole->twin (file);
+
     auto stream = std::make_unique<juce::FileInputStream> (file);
 
     if (! stream->openedOk())

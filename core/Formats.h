@@ -46,8 +46,10 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, con
 
 /** Another reader of the file, which `reader` (from openReader) reads, that decodes on its
     own and gives the same samples to the bit: for decoding stretches of a long file side by
-    side. nullptr when `reader` cannot have one (see FFmpegAudioFormat::createTwinReader):
-    the file is then decoded by `reader` alone. Not while `reader` is reading.
+    side. A WAV, AIFF or FLAC reader always can have one (when the file still opens as it
+    did); an FFmpeg reader as FFmpegAudioFormat::createTwinReader says; JUCE's MP3 reader
+    never. nullptr when there is none: the file is then decoded by `reader` alone. Not while
+    `reader` is reading.
 */
 std::unique_ptr<juce::AudioFormatReader> openTwinReader (const juce::File& file, juce::AudioFormatReader& reader);
 

@@ -8,8 +8,9 @@ namespace Tolva
 {
 
 /** Measures a file, or the part from..to seconds of it when 0 <= from < to. Decoders on
-    threads shared by all measurements decode the file slab after slab (an MP3 or lossless
-    MPEG-4 file in several stretches side by side, to the same samples as one decode); a pool
+    threads shared by all measurements decode the file slab after slab (any file but an AAC or
+    one only JUCE's MP3 reader opens in several stretches side by side, to the same samples
+    as one decode); a pool
     of the call's own meters each slab and computes its true peak, split over several
     threads, while the next slabs are decoded.
 

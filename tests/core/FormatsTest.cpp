@@ -75,5 +75,45 @@ TEST (Formats, ReaderIsChosenByExtension)
     EXPECT_EQ (Tolva::openReader (temp.file ("d.MP3"), true)->getFormatName(), "FFmpeg");
 }
 
+TEST (Formats, TwinsOfWavAiffAndFlacReadersGiveTheSamplesOfOneReadFromTheStart)
+{
+    // Forty seconds: file measurement hands a twin stretches of 2^19 samples.
+    TempFolder temp;
+    const auto wav = temp.file ("source.wav");
+    writeWav (wav, music (2, 40 * 44100, 44100.0), 44100.0, 24);
+    run ({ "sox", wav.getFullPathName(), temp.file ("source.aiff").getFullPathName() });
+    run ({ "flac", "--silent", "-o", temp.file ("source.flac").getFullPathName(), wav.getFullPathName() });
+
+    for (const char* name : { "source.wav", "source.aiff", "source.flac" })
+    {
+        const auto file = temp.file (name);
+        const auto original = Tolva::openReader (file, false);
+        ASSERT_NE (original, nullptr) << name;
+        const auto reference = readAll (*original);
+
+        // Each twin read in pieces from a place of its own, as a decode job reads a stretch;
+        // FLAC frames hold 4096 samples, so 4095 and 4097 start inside one.
+        for (const juce::int64 at : { (juce::int64) 0, (juce::int64) 4095, (juce::int64) 4097, (juce::int64) 1 << 19, (juce::int64) 3 << 18,
+                                      original->lengthInSamples - 20000 })
+        {
+            const auto twin = Tolva::openTwinReader (file, *original);
+            ASSERT_NE (twin, nullptr) << name;
+            EXPECT_EQ (twin->lengthInSamples, original->lengthInSamples) << name;
+
+            juce::AudioBuffer<float> buffer (2, 20000);
+            for (int offset = 0; offset < 20000; offset += 7000)
+                EXPECT_TRUE (twin->read (&buffer, offset, std::min (7000, 20000 - offset), at + offset, true, true)) << name << " at " << at;
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 20000; ++i)
+                    if (buffer.getSample (c, i) != reference[(size_t) c][(size_t) (at + i)])
+                    {
+                        ADD_FAILURE() << name << ": sample " << at + i << " of channel " << c << " differs from a read from the start";
+                        break;
+                    }
+        }
+    }
+}
+
 } // namespace
 } // namespace TolvaTest

@@ -130,8 +130,9 @@ TEST (MeasureFile, FilesDecodedInStretchesSideBySideMeasureAsOneDecode)
     run ({ "lame", "--quiet", "-b", "192", wav.getFullPathName(), temp.file ("cbr.mp3").getFullPathName() });
     run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", wav.getFullPathName(), "-ac", "1", "-c:a", "libmp3lame", "-q:a", "4", temp.file ("vbr.mp3").getFullPathName() });
     run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", wav.getFullPathName(), "-c:a", "alac", temp.file ("alac.m4a").getFullPathName() });
+    run ({ "flac", "--silent", "-o", temp.file ("source.flac").getFullPathName(), wav.getFullPathName() });
 
-    for (const char* name : { "cbr.mp3", "vbr.mp3", "alac.m4a" })
+    for (const char* name : { "cbr.mp3", "vbr.mp3", "alac.m4a", "source.wav", "source.flac" })
     {
         for (const auto& [from, to] : { std::pair { 0.0, -1.0 }, std::pair { 20.5, 101.25 } })
         {
