@@ -9,7 +9,9 @@ extern "C"
 }
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace Tolva
 {
@@ -102,7 +104,7 @@ namespace
         {
             usesFloatingPointData = true;
             bitsPerSample = 32;
-            opened = open (demuxer) && measureLength() && start();
+            opened = open (demuxer) && measureLength() && keepSeekPoints (demuxer) && start();
         }
 
         /** A twin of an open reader, on another stream of the same file: it takes what the
@@ -303,21 +305,57 @@ namespace
             lengthInSamples = original.lengthInSamples;
             positioned = false; // the first read seeks
 
-            if (framesOnly)
-            {
-                auto* from = original.format->streams[streamIndex];
-                auto* to = format->streams[streamIndex];
-
-                for (int i = 0, n = avformat_index_get_entries_count (from); i < n; ++i)
-                {
-                    const auto* entry = avformat_index_get_entry (from, i);
-
-                    if (av_add_index_entry (to, entry->pos, entry->timestamp, entry->size, entry->min_distance, entry->flags) < 0)
-                        return false;
-                }
-            }
-
+            seekPoints = original.seekPoints;
             return true;
+        }
+
+        /** The MP3 demuxer learns where its packets lie only by reading up to them, and adds
+            each packet it reads to its index, in timestamp order: a packet missing from the
+            middle of the index (FFmpeg keeps it to a bounded size by dropping every other
+            entry) is inserted by moving all the later ones, which for a file read through
+            once and then again costs more than decoding it. So after the first pass its
+            index is kept aside as seek points, the file opened afresh, and the points handed
+            to the demuxer only as far as each seek needs them (see giveSeekPoints): reading
+            on from a seek then only ever adds at the index's end.
+        */
+        bool keepSeekPoints (const AVInputFormat* demuxer)
+        {
+            if (! framesOnly)
+                return true;
+
+            auto* stream = format->streams[streamIndex];
+            auto points = std::make_shared<std::vector<AVIndexEntry>>();
+
+            for (int i = 0, n = avformat_index_get_entries_count (stream); i < n; ++i)
+                points->push_back (*avformat_index_get_entry (stream, i));
+
+            seekPoints = std::move (points);
+
+            // Afresh: the demuxer before the I/O context it reads through.
+            const auto codecId = codec->codec_id;
+            format.reset();
+            io.reset();
+            streamIndex = -1;
+            return input->setPosition (0) && open (demuxer) && codec->codec_id == codecId;
+        }
+
+        /** Hands the demuxer the seek points up to a timestamp that it does not have yet,
+            after the last entry of its index, so that each is added at the end.
+        */
+        void giveSeekPoints (int64_t timestamp)
+        {
+            if (seekPoints == nullptr)
+                return;
+
+            auto* stream = format->streams[streamIndex];
+            const int count = avformat_index_get_entries_count (stream);
+            const auto last = count > 0 ? avformat_index_get_entry (stream, count - 1)->timestamp : std::numeric_limits<int64_t>::min();
+            const auto byTime = [] (int64_t t, const AVIndexEntry& e) { return t < e.timestamp; };
+
+            for (auto p = std::upper_bound (seekPoints->begin(), seekPoints->end(), last, byTime);
+                 p != seekPoints->end() && p->timestamp <= timestamp; ++p)
+                if (av_add_index_entry (stream, p->pos, p->timestamp, p->size, p->min_distance, p->flags) < 0)
+                    return;
         }
 
         /** Decodes the first frame, which gives the rate, the channels and the timestamp of
@@ -357,6 +395,8 @@ namespace
         */
         bool rewind()
         {
+            giveSeekPoints (firstTimestamp);
+
             if (av_seek_frame (format.get(), streamIndex, firstTimestamp, AVSEEK_FLAG_BACKWARD) < 0)
                 return false;
 
@@ -388,6 +428,7 @@ namespace
             if (from > 0)
             {
                 const auto timestamp = av_rescale_q (from + origin, AVRational { 1, (int) sampleRate }, timeBase);
+                giveSeekPoints (timestamp);
 
                 if (av_seek_frame (format.get(), streamIndex, timestamp, AVSEEK_FLAG_BACKWARD) >= 0)
                 {
@@ -511,6 +552,10 @@ namespace
         juce::int64 declaredTrim = 0; // in samples
         juce::int64 origin = 0;       // stream time of the first sample kept, in samples
         bool opened = false;
+
+        // Of an MP3: where its packets lie, learnt by the first reader of the file in reading
+        // it through, shared with its twins and never changed.
+        std::shared_ptr<const std::vector<AVIndexEntry>> seekPoints;
 
         // The frame being read out holds samples frameStart to frameEnd of the decoded length.
         AVFrame* decoded = nullptr; // frame or converted

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace TolvaTest
 {
 namespace
@@ -406,6 +408,61 @@ TEST_F (FFmpegAudioFormatTest, TwinsDecodeEveryStretchOfALongFileAsOneDecodeFrom
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> pcm (wav.createReaderFor (new juce::FileInputStream (source), true));
     EXPECT_EQ (Tolva::FFmpegAudioFormat::createTwinReader (*pcm, new juce::FileInputStream (source)), nullptr);
+}
+
+TEST_F (FFmpegAudioFormatTest, AFileWithMoreFramesThanTheDemuxersIndexHoldsDecodesAsFFmpegDoesFromTwins)
+{
+    // FFmpeg keeps at most 43,690 entries in a stream's index, dropping every other one
+    // when it is full: 55 minutes of 8 kHz mono is 45,800 frames of 576 samples, so the
+    // index learnt while opening leaves gaps that twins must seek across. Made in seconds.
+    const auto file = temp.file ("long.mp3");
+    const auto raw = temp.file ("long.f32");
+    run ({ "ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "anoisesrc=sample_rate=8000:duration=3300:amplitude=0.2",
+           "-c:a", "libmp3lame", "-b:a", "8k", file.getFullPathName() });
+    run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", file.getFullPathName(), "-f", "f32le", "-c:a", "pcm_f32le", raw.getFullPathName() });
+
+    // The oracle: ffmpeg's own decode from the start.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (raw.loadFileAsData (bytes));
+    std::vector<float> reference (bytes.getSize() / sizeof (float));
+    std::memcpy (reference.data(), bytes.getData(), reference.size() * sizeof (float));
+
+    const auto opened = open (file, Container::mp3);
+    ASSERT_NE (opened.reader, nullptr);
+    auto& original = *opened.reader;
+    ASSERT_EQ (original.lengthInSamples, (juce::int64) reference.size());
+    EXPECT_EQ (readAll (original)[0], reference) << "read through";
+
+    const auto expectSame = [&] (juce::AudioFormatReader& reader, juce::int64 from, int count, const char* how)
+    {
+        juce::AudioBuffer<float> buffer (1, count);
+        EXPECT_TRUE (reader.read (buffer.getArrayOfWritePointers(), 1, from, count)) << how << " from " << from;
+
+        for (int i = 0; i < count; ++i)
+            if (buffer.getSample (0, i) != reference[(size_t) (from + i)])
+            {
+                ADD_FAILURE() << how << ": sample " << from + i << " differs from ffmpeg's decode from the start";
+                return;
+            }
+    };
+
+    // A fresh twin at every stretch boundary; one twin taking every fourth stretch in turn.
+    constexpr juce::int64 stretch = 1 << 19;
+    const auto turns = std::unique_ptr<juce::AudioFormatReader> (Tolva::FFmpegAudioFormat::createTwinReader (original, new juce::FileInputStream (file)));
+    ASSERT_NE (turns, nullptr);
+
+    for (juce::int64 at = stretch; at < original.lengthInSamples; at += stretch)
+    {
+        const auto count = (int) std::min<juce::int64> (20000, original.lengthInSamples - at);
+        const auto fresh = std::unique_ptr<juce::AudioFormatReader> (Tolva::FFmpegAudioFormat::createTwinReader (original, new juce::FileInputStream (file)));
+        ASSERT_NE (fresh, nullptr);
+        expectSame (*fresh, at, count, "fresh");
+
+        if ((at / stretch) % 4 == 1)
+            expectSame (*turns, at, count, "in turns");
+    }
+
+    expectSame (original, 1000, 5000, "back at the start");
 }
 
 TEST_F (FFmpegAudioFormatTest, OpensOnlyTheContainerItIsFor)
