@@ -76,7 +76,7 @@ void PassDetection::process (const juce::AudioBuffer<float>& buffer, int inputCh
         hostPlaysOffline = true;
 
     const bool running = position.known ? (offline && ! hostSkipsPositions ? position.playing || (! hostPlaysOffline && moved)
-                                                                          : position.playing)
+                                                                           : position.playing)
                                         : offline && ! hostPlaysOffline;
 
     if (! running)

@@ -16,9 +16,9 @@ bool onMessageThread()
 TolvaProcessor::TolvaProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      PassRecords (static_cast<const PassDetection&> (*this)),
-      timer (pollMs, [this] { poll (juce::Time::getMillisecondCounterHiRes() * 0.001); })
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , PassRecords (static_cast<const PassDetection&> (*this))
+    , timer (pollMs, [this] { poll (juce::Time::getMillisecondCounterHiRes() * 0.001); })
 {
 }
 

@@ -30,10 +30,15 @@ void feedWindows (LiveMeter& meter, float value, int windows)
 TEST (LiveMeter, WindowIsFiftyMillisecondsRoundedHalfAwayFromZeroAndNeverBelowOneSample)
 {
     const std::pair<double, int> cases[] = {
-        { 48000.0, 2400 }, { 44100.0, 2205 }, { 96000.0, 4800 }, { 30.0, 2 }, // 1.5 rounds up
-        { 10.0, 1 },                                                         // 0.5 rounds up
-        { 8.0, 1 },                                                          // 0.4 would be 0
-        { 0.0, 1 }, { -44100.0, 1 }, { std::nan (""), 1 },
+        { 48000.0, 2400 },
+        { 44100.0, 2205 },
+        { 96000.0, 4800 },
+        { 30.0, 2 }, // 1.5 rounds up
+        { 10.0, 1 }, // 0.5 rounds up
+        { 8.0, 1 },  // 0.4 would be 0
+        { 0.0, 1 },
+        { -44100.0, 1 },
+        { std::nan (""), 1 },
     };
 
     for (const auto& [rate, expected] : cases)

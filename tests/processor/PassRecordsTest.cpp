@@ -260,8 +260,7 @@ TEST (PassRecords, ReadingsTakenWhileTheAudioThreadRendersAreNeverTorn)
     }
 
     std::atomic<bool> done { false };
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         for (int b = 0; b < blocks; ++b)
             rig.block (256);
 

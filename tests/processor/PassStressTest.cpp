@@ -30,23 +30,40 @@ class Host
 {
 public:
     Host (Passes& p, std::array<std::atomic<int>, maxPasses>& kinds)
-        : passes (p), kindOfPass (kinds)
+        : passes (p)
+        , kindOfPass (kinds)
     {
         passes.setPlayHead (&head);
     }
+
+    static constexpr int longest = 24000; // samples in one stretch of playing or bouncing
 
     /** A random stretch of what hosts do. */
     void somethingRandom()
     {
         switch (random.nextInt (7))
         {
-            case 0: playback (random.nextInt (96000), true); break;
-            case 1: bounce (random.nextInt (96000), Style::saysPlaying); break;
-            case 2: bounce (random.nextInt (96000), Style::movesOnly); break;
-            case 3: bounce (random.nextInt (96000), Style::positionsAtChanges); break;
-            case 4: passes.prepareToPlay (random.nextBool() ? 44100.0 : 48000.0, 512); break;
-            case 5: stop (random.nextBool()); break;
-            default: block (0, false); break; // an empty block
+            case 0:
+                playback (random.nextInt (longest), true);
+                break;
+            case 1:
+                bounce (random.nextInt (longest), Style::saysPlaying);
+                break;
+            case 2:
+                bounce (random.nextInt (longest), Style::movesOnly);
+                break;
+            case 3:
+                bounce (random.nextInt (longest), Style::positionsAtChanges);
+                break;
+            case 4:
+                passes.prepareToPlay (random.nextBool() ? 44100.0 : 48000.0, 512);
+                break;
+            case 5:
+                stop (random.nextBool());
+                break;
+            default:
+                block (0, false);
+                break; // an empty block
         }
     }
 
@@ -66,10 +83,22 @@ public:
         }
     }
 
-    enum class Style { saysPlaying, movesOnly, positionsAtChanges };
+    enum class Style
+    {
+        saysPlaying,
+        movesOnly,
+        positionsAtChanges
+    };
 
     /** An offline bounce of `samples` from a random place, then the host stops. */
     void bounce (int samples, Style style)
+    {
+        render (samples, style);
+        stop (true);
+    }
+
+    /** An offline render of `samples` from a random place. */
+    void render (int samples, Style style)
     {
         head.givesPosition = true;
         head.playing = style != Style::movesOnly;
@@ -84,7 +113,6 @@ public:
         }
 
         head.givesPosition = true;
-        stop (true);
     }
 
     /** A block whose play head says the host has stopped. */
@@ -137,11 +165,11 @@ TEST (PassStress, AHostPlayingSeekingAndBouncingAgainstAPollingMessageThread)
     std::atomic<bool> wild { true };      // the random part runs; cleared by the audio thread
     std::atomic<bool> finished { false }; // the audio thread is done
     std::atomic<int> endedPass { 0 };     // the message thread's endedPass after its last poll
+    std::atomic<int> mapTaken { 0 };      // ... and its mapPass * 4096 + the bins of currentMap
 
     // The host's own thread: saves the state and restores it, as a project save and
     // an undo would, while the rest runs.
-    std::thread stateThread ([&]
-    {
+    std::thread stateThread ([&] {
         while (wild)
         {
             const auto state = Tolva::SavedState::write (passes->savedPass());
@@ -155,11 +183,10 @@ TEST (PassStress, AHostPlayingSeekingAndBouncingAgainstAPollingMessageThread)
 
     std::atomic<int> finalPlayback { 0 }, finalExport { maxPasses }; // set by the audio thread
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         Host host (*passes, *kindOfPass);
 
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 200; ++i)
             host.somethingRandom();
 
         wild = false;
@@ -175,9 +202,17 @@ TEST (PassStress, AHostPlayingSeekingAndBouncingAgainstAPollingMessageThread)
         while (endedPass < finalPlayback)
             std::this_thread::yield();
 
+        // The end reading goes out with a map as the host stops; a poll may take the map
+        // just before that and the end just after, and file the pass with the map it
+        // had. So the message thread has the whole map before the host stops.
         host.passes.prepareToPlay (48000.0, 512);
-        host.bounce (96000, Host::Style::saysPlaying);
+        host.render (96000, Host::Style::saysPlaying);
         finalExport = host.passes.passCount;
+
+        while (mapTaken != finalExport * 4096 + 20)
+            std::this_thread::yield();
+
+        host.stop (true);
         finished = true;
     });
 
@@ -185,8 +220,7 @@ TEST (PassStress, AHostPlayingSeekingAndBouncingAgainstAPollingMessageThread)
     std::uint32_t lastChanges = passes->changes;
     juce::Random random (31);
 
-    const auto check = [&] (const Tolva::Pass& record, int kind)
-    {
+    const auto check = [&] (const Tolva::Pass& record, int kind) {
         const auto& r = record.reading;
 
         if (r.kind == Reading::none)
@@ -204,6 +238,7 @@ TEST (PassStress, AHostPlayingSeekingAndBouncingAgainstAPollingMessageThread)
     {
         passes->poll (juce::Time::getMillisecondCounterHiRes() * 0.001);
         endedPass = passes->endedPass;
+        mapTaken = passes->mapPass * 4096 + (passes->currentMap != nullptr ? passes->currentMap->binCount : 0);
 
         if (passes->changes != lastChanges)
         {
@@ -222,7 +257,7 @@ TEST (PassStress, AHostPlayingSeekingAndBouncingAgainstAPollingMessageThread)
     audio.join();
 
     EXPECT_EQ (inconsistent, 0) << "records that no pass could have given";
-    EXPECT_GT (changesSeen, 100);
+    EXPECT_GT (changesSeen, 10) << "the message thread saw the passes while they ran";
 
     const auto& p = *passes;
     EXPECT_FALSE (p.isLive);

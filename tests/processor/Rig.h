@@ -15,9 +15,9 @@ constexpr double rate = 48000.0;
 /** A host's play head whose answers each test sets. */
 struct FakePlayHead final : juce::AudioPlayHead
 {
-    bool givesPosition = true;                 // false: getPosition() gives nothing
+    bool givesPosition = true; // false: getPosition() gives nothing
     bool playing = true;
-    std::optional<juce::int64> samples { 0 };  // the timeline position; none: unknown
+    std::optional<juce::int64> samples { 0 }; // the timeline position; none: unknown
 
     juce::Optional<PositionInfo> getPosition() const override
     {
@@ -41,7 +41,10 @@ struct FakePlayHead final : juce::AudioPlayHead
     the calls a host makes to TolvaProcessor, which forwards them just so. */
 struct Passes : Tolva::PassDetection, Tolva::PassRecords
 {
-    Passes() : PassRecords (static_cast<const PassDetection&> (*this)) {}
+    Passes()
+        : PassRecords (static_cast<const PassDetection&> (*this))
+    {
+    }
 
     void setPlayHead (juce::AudioPlayHead* newPlayHead) { playHead = newPlayHead; }
     void setNonRealtime (bool isOffline) { offline = isOffline; }
@@ -116,8 +119,7 @@ struct BasicRig
         changes (as JUCE's LV2 wrapper does with an LV2 host). */
     void exportAfterPreRoll (bool positionInEveryBlock, juce::int64 start, double preRollSeconds, double exportSeconds)
     {
-        const auto blocks = [&] (double seconds, bool offline, bool playing)
-        {
+        const auto blocks = [&] (double seconds, bool offline, bool playing) {
             head.playing = playing;
 
             for (int b = (int) std::lround (seconds * 100.0); --b >= 0;)
@@ -130,7 +132,7 @@ struct BasicRig
         };
 
         head.samples = 0;
-        blocks (0.1, false, false);          // idle
+        blocks (0.1, false, false); // idle
         head.samples = start;
         blocks (preRollSeconds, true, false); // the pre-roll
         blocks (exportSeconds, true, true);   // the export

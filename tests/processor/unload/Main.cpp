@@ -13,8 +13,7 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
 
     int result = 1;
-    std::thread host ([&]
-    {
+    std::thread host ([&] {
         result = RUN_ALL_TESTS();
         juce::MessageManager::getInstance()->stopDispatchLoop();
     });

@@ -19,8 +19,7 @@ TEST (PollTimer, StoppingOnAnotherThreadWaitsForACallThatIsRunningAndEndsAllCall
     std::atomic<int> callsRunningPastStop { 0 }, callsAfterStop { 0 };
 
     {
-        Tolva::PollTimer timer (1, [&]
-        {
+        Tolva::PollTimer timer (1, [&] {
             callsAfterStop += stopped ? 1 : 0;
             entered = true;
             std::this_thread::sleep_for (50ms);
@@ -58,8 +57,7 @@ TEST (ProcessorUnload, UnloadingOnAnotherThreadWaitsForAPollInProgress)
         std::this_thread::yield();
 
     std::atomic<bool> unloaded { false };
-    std::thread unloader ([&]
-    {
+    std::thread unloader ([&] {
         processor.reset();
         unloaded = true;
     });
