@@ -75,9 +75,12 @@ void PassDetection::process (const juce::AudioBuffer<float>& buffer, int inputCh
     if (position.known && offline && position.playing)
         hostPlaysOffline = true;
 
-    const bool running = position.known ? (offline && ! hostSkipsPositions ? position.playing || (! hostPlaysOffline && moved)
-                                                                           : position.playing)
-                                        : offline && ! hostPlaysOffline;
+    bool running = position.playing;
+
+    if (! position.known)
+        running = offline && ! hostPlaysOffline;
+    else if (offline && ! hostSkipsPositions)
+        running = position.playing || (! hostPlaysOffline && moved);
 
     if (! running)
     {
