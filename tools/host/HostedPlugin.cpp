@@ -5,7 +5,7 @@ namespace TolvaHost
 
 namespace
 {
-    constexpr int preparedBlockSize = 4096; // the largest block render() sends
+    constexpr int preparedBlockSize = 4096; // the largest block play() and stop() send
 
     juce::AudioProcessor::BusesLayout layoutOf (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
     {
@@ -26,6 +26,7 @@ namespace
         const auto length = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 4);
         return length + 9 <= bytes.getSize() ? juce::MemoryBlock (bytes.getData(), length + 9) : juce::MemoryBlock();
     }
+
     juce::String describe (const HostedPlugin::Identity& identity)
     {
         const auto what = identity.format == HostedPlugin::Format::vst3 ? "VST3 '" + identity.name + "'" : "LV2 <" + identity.uri + ">";
@@ -83,7 +84,7 @@ namespace
 
         if (! found.isEmpty())
         {
-            error = "Another LV2 plugin <" + identity.uri + "> is installed in "
+            error = "Another LV2 plugin <" + identity.uri + "> is installed in one of "
                   + format.getDefaultLocationsToSearch().toString().replace (";", ", ")
                   + ", and JUCE would host that one instead of " + identity.bundle.getFullPathName();
             return nullptr;
