@@ -8,10 +8,10 @@
 
 #include <cmath>
 
-namespace TolvaTest
-{
 namespace
 {
+
+using namespace TolvaTest;
 
 /** A chapter made by sox: 8 s at 44.1 kHz of two different pink noises whose level
     swells and falls like speech, 24-bit. */
@@ -155,4 +155,3 @@ TEST (EndToEndBoth, TheVst3AndTheLv2RunSideBySideInOneProcess)
 }
 
 } // namespace
-} // namespace TolvaTest

@@ -2,10 +2,10 @@
 // plugins: the test host loads it by its identity and refuses to load another.
 #include "HostTestSupport.h"
 
-namespace TolvaTest
-{
 namespace
 {
+
+using namespace TolvaTest;
 
 /** The user's LV2 folder, which JUCE's LV2 hosting always reads (here in the test
     process's own home); emptied again when the test ends. */
@@ -21,12 +21,13 @@ public:
     {
         const auto bundle = folder.getChildFile (name + ".lv2");
         bundle.createDirectory();
-        bundle.getChildFile ("manifest.ttl")
-            .replaceWithText ("@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
-                              "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
-                              "<" + uri + "> a lv2:Plugin, lv2:InstrumentPlugin ;\n"
-                              "    doap:name \"" + name + "\" ;\n"
-                              "    lv2:binary <" + name + ".so> .\n");
+        const juce::String manifest = R"(@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
+@prefix doap: <http://usefulinc.com/ns/doap#> .
+<$uri> a lv2:Plugin, lv2:InstrumentPlugin ;
+    doap:name "$name" ;
+    lv2:binary <$name.so> .
+)";
+        bundle.getChildFile ("manifest.ttl").replaceWithText (manifest.replace ("$uri", uri).replace ("$name", name));
     }
 
     /** Our own bundle, installed as a user installs it. */
@@ -94,4 +95,3 @@ TEST (Identity, AnotherCopyOfOurLv2ThatJuceWouldHostInsteadIsRefused)
 }
 
 } // namespace
-} // namespace TolvaTest

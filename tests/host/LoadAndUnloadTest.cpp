@@ -3,10 +3,10 @@
 // go whole, its threads with it, and come back working.
 #include "HostTestSupport.h"
 
-namespace TolvaTest
-{
 namespace
 {
+
+using namespace TolvaTest;
 
 int threadsInProcess()
 {
@@ -84,4 +84,3 @@ TEST_P (LoadAndUnload, FiftyTimesInTheMiddleOfABounceOrRightAfterARestoreCrashes
 INSTANTIATE_TEST_SUITE_P (Formats, LoadAndUnload, ::testing::Values (Format::vst3, Format::lv2), formatName);
 
 } // namespace
-} // namespace TolvaTest

@@ -55,7 +55,7 @@ namespace
         }
 
         error = identity.bundle.getFullPathName() + " holds no VST3 plugin named '" + identity.name + "' ("
-              + (names.isEmpty() ? juce::String ("it holds none") : "it holds " + names.joinIntoString (", ")) + ")";
+                + (names.isEmpty() ? juce::String ("it holds none") : "it holds " + names.joinIntoString (", ")) + ")";
         return nullptr;
     }
 
@@ -85,8 +85,8 @@ namespace
         if (! found.isEmpty())
         {
             error = "Another LV2 plugin <" + identity.uri + "> is installed in one of "
-                  + format.getDefaultLocationsToSearch().toString().replace (";", ", ")
-                  + ", and JUCE would host that one instead of " + identity.bundle.getFullPathName();
+                    + format.getDefaultLocationsToSearch().toString().replace (";", ", ")
+                    + ", and JUCE would host that one instead of " + identity.bundle.getFullPathName();
             return nullptr;
         }
 
@@ -102,7 +102,7 @@ namespace
         if (found[0]->name != identity.name)
         {
             error = "<" + identity.uri + "> in " + identity.bundle.getFullPathName() + " is named '" + found[0]->name
-                  + "', not '" + identity.name + "'";
+                    + "', not '" + identity.name + "'";
             return nullptr;
         }
 
@@ -120,7 +120,8 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> Transport::getPosition() const
 }
 
 HostedPlugin::HostedPlugin (Format f, std::unique_ptr<juce::AudioPluginInstance> p, double sampleRate)
-    : format (f), plugin (std::move (p))
+    : format (f)
+    , plugin (std::move (p))
 {
     transport.sampleRate = sampleRate;
     plugin->setPlayHead (&transport);
