@@ -44,7 +44,11 @@ local function finish(code)
 end
 
 if not id then
-	print("export: PLUGIN-NOT-FOUND")
+	if format == "lv2" then
+		print("export: PLUGIN-NOT-FOUND: Ardour knows no LV2 plugin <" .. uri .. ">")
+	else
+		print("export: PLUGIN-NOT-FOUND: Ardour knows no VST3 plugin '" .. name_wanted .. "' in " .. bundle)
+	end
 	finish(3)
 end
 
