@@ -10,6 +10,9 @@ TOLVA_PACKAGES=(
     libflac-dev libvorbis-dev libogg-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     sox libsox-fmt-mp3 lame flac ffmpeg espeak-ng
+    # The end-to-end test in a real DAW (tests/host/ardour): Ardour runs headless
+    # through its Lua session tool; its session files are edited with Python.
+    ardour python3
 )
 
 tolva_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
