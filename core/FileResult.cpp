@@ -106,15 +106,17 @@ FileResult measureFileWith (int peakThreads, const juce::File& file, const std::
     meter->reset (rate);
     meter->truePeakGiven = true;
 
+    const auto total = end - start;
+
     // Two buffers, each the carry and then one slab: while the pool meters one slab and
     // scans it for the true peak, this thread decodes the next into the other buffer. Both
-    // channels always: a mono file is copied into the second.
-    juce::AudioBuffer<float> buffers[2] { { 2, carrySamples + slabSamples }, { 2, carrySamples + slabSamples } };
+    // channels always: a mono file is copied into the second. A range shorter than a slab
+    // needs no more room than itself.
+    const int bufferSamples = carrySamples + (int) std::min<juce::int64> (total, slabSamples);
+    juce::AudioBuffer<float> buffers[2] { { 2, bufferSamples }, { 2, bufferSamples } };
 
     for (auto& b : buffers)
         b.clear();
-
-    const auto total = end - start;
 
     /** Decodes the slab that starts `done` samples into the range, after the carry. */
     const auto decode = [&] (juce::AudioBuffer<float>& buffer, juce::int64 done)
