@@ -221,10 +221,22 @@ namespace
         return map;
     }
 
+    /** Whether the text ends inside a hexadecimal character reference ("&#x41"):
+        JUCE's parser then reads on past the end of the text. */
+    bool endsInHexReference (const char* text, int length)
+    {
+        int i = length;
+
+        while (i > 0 && juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[i - 1]) >= 0)
+            --i;
+
+        return i >= 3 && text[i - 3] == '&' && text[i - 2] == '#' && (text[i - 1] == 'x' || text[i - 1] == 'X');
+    }
+
     /** The checks that must pass before any of the text reaches JUCE's parser. */
     bool isSafeToParse (const char* text, int length)
     {
-        if (! juce::CharPointer_UTF8::isValidString (text, length))
+        if (! juce::CharPointer_UTF8::isValidString (text, length) || endsInHexReference (text, length))
             return false;
 
         int tags = 0;
@@ -235,7 +247,10 @@ namespace
                 continue;
 
             // DTDs (whose entities the parser expands), comments and CDATA: never ours.
-            if (++tags > maxTags || (i + 1 < length && text[i + 1] == '!'))
+            // Nor a processing instruction other than the declaration that starts the
+            // text: inside an element, one followed by text sends JUCE's parser round
+            // in circles for ever.
+            if (++tags > maxTags || (i + 1 < length && (text[i + 1] == '!' || (text[i + 1] == '?' && i > 0))))
                 return false;
         }
 
