@@ -1,6 +1,7 @@
 #include "toolkit/Settings.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace dacu::settings
@@ -49,6 +50,71 @@ namespace
     {
         return "zoom." + name;
     }
+
+    /** Whether JUCE's XML parser can be trusted with the text (up to its first zero
+        byte, as the parser reads it). It reads on past the end of text that is not
+        UTF-8 or that ends inside a hexadecimal character reference ("&#x41"), and
+        never returns from a processing instruction ("<?") followed by text inside an
+        element; JUCE writes none but the declaration that starts a file. */
+    bool isSafeForParser (const char* text, size_t size)
+    {
+        size = strnlen (text, size);
+
+        if (! juce::CharPointer_UTF8::isValidString (text, (int) std::min (size, (size_t) std::numeric_limits<int>::max())))
+            return false;
+
+        size_t start = 0;
+
+        while (start < size && juce::CharacterFunctions::isWhitespace (text[start]))
+            ++start;
+
+        for (size_t i = start + 1; i + 1 < size; ++i)
+            if (text[i] == '<' && text[i + 1] == '?')
+                return false;
+
+        size_t end = size;
+
+        while (end > 0 && juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[end - 1]) >= 0)
+            --end;
+
+        return ! (end >= 3 && text[end - 3] == '&' && text[end - 2] == '#' && (text[end - 1] == 'x' || text[end - 1] == 'X'));
+    }
+
+    /** Whether JUCE can read the file without a fault: in one of its binary forms
+        ("PROP", "CPRP"), read without the parser, or as text the parser can take:
+        UTF-16 as JUCE decodes it, anything else as UTF-8 after an optional byte-order
+        mark. A file of two bytes or less is never parsed. */
+    bool isReadable (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+
+        if (! file.loadFileAsData (bytes) || bytes.getSize() <= 2)
+            return true;
+
+        const auto* data = static_cast<const char*> (bytes.getData());
+        const auto size = bytes.getSize();
+
+        if (size >= 4 && (std::memcmp (data, "PROP", 4) == 0 || std::memcmp (data, "CPRP", 4) == 0))
+            return true;
+
+        if (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data) || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data))
+        {
+            const auto text = juce::String::createStringFromData (data, (int) size);
+            return isSafeForParser (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        }
+
+        const size_t bom = juce::CharPointer_UTF8::isByteOrderMark (data) ? 3 : 0;
+        return isSafeForParser (data + bom, size - bom);
+    }
+
+    /** Makes sure JUCE can read the file: one it can't is moved beside it, to the
+        same name with ".damaged" added, so that the settings start empty, as they do
+        from any file JUCE can't make sense of, and the user's bytes are kept. False
+        when such a file had to stay where it is. */
+    bool setAsideIfUnreadable (const juce::File& file)
+    {
+        return isReadable (file) || file.moveFileTo (file.getSiblingFile (file.getFileName() + ".damaged"));
+    }
 } // namespace
 
 std::unique_ptr<juce::PropertiesFile> open (const juce::String& name)
@@ -56,7 +122,22 @@ std::unique_ptr<juce::PropertiesFile> open (const juce::String& name)
     const auto options = optionsFor (name);
     const auto file = userFolder().getChildFile (options.folderName)
                           .getChildFile (options.applicationName + "." + options.filenameSuffix);
-    return std::make_unique<juce::PropertiesFile> (file, options);
+
+    // With no file behind it, the store reads as empty and never saves.
+    return std::make_unique<juce::PropertiesFile> (setAsideIfUnreadable (file) ? file : juce::File(), options);
+}
+
+void reload (juce::PropertiesFile& file)
+{
+    // JUCE's reload merges into what is held; a key or file removed by another
+    // process must read as missing, so start from nothing.
+    {
+        const juce::ScopedLock lock (file.getLock());
+        file.getAllProperties().clear();
+    }
+
+    if (setAsideIfUnreadable (file.getFile()))
+        file.reload();
 }
 
 void saveNow (juce::PropertiesFile& file)
@@ -67,8 +148,12 @@ void saveNow (juce::PropertiesFile& file)
 
 double zoomFor (const juce::String& name, double fallback)
 {
+    return zoomFor (store(), name, fallback);
+}
+
+double zoomFor (const juce::PropertySet& file, const juce::String& name, double fallback)
+{
     const auto key = zoomKey (name);
-    auto& file = store();
 
     if (! file.containsKey (key))
         return fallback;
@@ -90,8 +175,12 @@ void saveZoom (const juce::String& name, double zoom)
 
 bool flagFor (const juce::String& product, const juce::String& flag, bool fallback)
 {
+    return flagFor (store(), product, flag, fallback);
+}
+
+bool flagFor (const juce::PropertySet& file, const juce::String& product, const juce::String& flag, bool fallback)
+{
     const auto key = flagKey (product, flag);
-    auto& file = store();
     return file.containsKey (key) ? file.getBoolValue (key, fallback) : fallback;
 }
 
@@ -107,8 +196,12 @@ void saveFlag (const juce::String& product, const juce::String& flag, bool value
 
 juce::String textFor (const juce::String& product, const juce::String& flag, const juce::String& fallback)
 {
+    return textFor (store(), product, flag, fallback);
+}
+
+juce::String textFor (const juce::PropertySet& file, const juce::String& product, const juce::String& flag, const juce::String& fallback)
+{
     const auto key = flagKey (product, flag);
-    auto& file = store();
     return file.containsKey (key) ? file.getValue (key) : fallback;
 }
 
