@@ -1,8 +1,10 @@
 #include "toolkit/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace dacu::settings
 {
@@ -53,9 +55,10 @@ namespace
 
     /** Whether JUCE's XML parser can be trusted with the text (up to its first zero
         byte, as the parser reads it). It reads on past the end of text that is not
-        UTF-8 or that ends inside a hexadecimal character reference ("&#x41"), and
-        never returns from a processing instruction ("<?") followed by text inside an
-        element; JUCE writes none but the declaration that starts a file. */
+        UTF-8, that ends inside a hexadecimal character reference ("&#x41") or that
+        holds an entity other than XML's own, and never returns from a processing
+        instruction ("<?") followed by text inside an element. JUCE writes none of
+        these but the declaration that starts a file. */
     bool isSafeForParser (const char* text, size_t size)
     {
         size = strnlen (text, size);
@@ -77,7 +80,29 @@ namespace
         while (end > 0 && juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[end - 1]) >= 0)
             --end;
 
-        return ! (end >= 3 && text[end - 3] == '&' && text[end - 2] == '#' && (text[end - 1] == 'x' || text[end - 1] == 'X'));
+        if (end >= 3 && text[end - 3] == '&' && text[end - 2] == '#' && (text[end - 1] == 'x' || text[end - 1] == 'X'))
+            return false;
+
+        // Any "&" but XML's five named entities and character references: the parser
+        // takes what follows up to ";" for a name, and parses one that starts with
+        // "<" as elements, past its end when it ends inside a character reference.
+        for (size_t i = 0; i < size; ++i)
+        {
+            if (text[i] != '&')
+                continue;
+
+            const auto follows = [&] (std::string_view name)
+            {
+                return size - i - 1 >= name.size()
+                    && std::equal (name.begin(), name.end(), text + i + 1, [] (char a, char b)
+                                   { return a == (char) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) b); });
+            };
+
+            if (! (follows ("#") || follows ("amp;") || follows ("lt;") || follows ("gt;") || follows ("quot;") || follows ("apos;")))
+                return false;
+        }
+
+        return true;
     }
 
     /** Whether JUCE can read the file without a fault: in one of its binary forms
