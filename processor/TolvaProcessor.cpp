@@ -11,28 +11,6 @@ namespace
 constexpr int pollMs = 33;                 // about 30 looks a second at the hand-off
 constexpr float livePeriodSeconds = 0.03f; // real time: a live reading per 30 ms of audio
 constexpr float mapPeriodSeconds = 0.2f;   // real time: a level map per 200 ms of audio
-
-/** Stands in for the editor until it is built: the product's name and version. */
-class PlaceholderEditor final : public juce::AudioProcessorEditor
-{
-public:
-    explicit PlaceholderEditor (juce::AudioProcessor& processor)
-        : AudioProcessorEditor (processor)
-    {
-        setSize (400, 160);
-    }
-
-    void paint (juce::Graphics& g) override
-    {
-        auto area = getLocalBounds();
-        g.fillAll (juce::Colours::black);
-        g.setColour (juce::Colours::white);
-        g.setFont (32.0f);
-        g.drawText ("Tolva", area.removeFromTop (100), juce::Justification::centredBottom);
-        g.setFont (15.0f);
-        g.drawText (juce::String ("Version ") + JucePlugin_VersionString, area, juce::Justification::centred);
-    }
-};
 } // namespace
 
 TolvaProcessor::TolvaProcessor()
@@ -55,7 +33,7 @@ double TolvaProcessor::getTailLengthSeconds() const { return 0.0; }
 bool TolvaProcessor::acceptsMidi() const { return false; }
 bool TolvaProcessor::producesMidi() const { return false; }
 bool TolvaProcessor::isMidiEffect() const { return false; }
-juce::AudioProcessorEditor* TolvaProcessor::createEditor() { return new PlaceholderEditor (*this); }
+// createEditor is defined with the window it makes (editor/TolvaWindow.cpp).
 bool TolvaProcessor::hasEditor() const { return true; }
 int TolvaProcessor::getNumPrograms() { return 1; }
 int TolvaProcessor::getCurrentProgram() { return 0; }

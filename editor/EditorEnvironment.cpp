@@ -1,0 +1,44 @@
+#include "editor/EditorEnvironment.h"
+
+EditorEnvironment EditorEnvironment::system()
+{
+    EditorEnvironment e;
+
+    e.mainUserArea = []() -> std::optional<juce::Rectangle<int>>
+    {
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            return display->userArea;
+
+        return std::nullopt;
+    };
+
+    e.isDarkModeActive = [] { return juce::Desktop::getInstance().isDarkModeActive(); };
+    e.millisecondCounter = [] { return juce::Time::getMillisecondCounter(); };
+    e.millisecondCounterHiRes = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    e.now = [] { return juce::Time::getCurrentTime(); };
+    e.copyToClipboard = [] (const juce::String& text) { juce::SystemClipboard::copyTextToClipboard (text); };
+    e.openUrl = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+
+    e.launchChooser = [] (juce::FileChooser& chooser, int flags, std::function<void (const juce::Array<juce::File>&)> done)
+    {
+        chooser.launchAsync (flags, [done = std::move (done)] (const juce::FileChooser& c) { done (c.getResults()); });
+    };
+
+    return e;
+}
+
+EditorEnvironment& EditorEnvironment::current()
+{
+    static EditorEnvironment environment = system();
+    return environment;
+}
+
+EditorEnvironment::Scoped::Scoped (EditorEnvironment replacement)
+    : previous (std::exchange (current(), std::move (replacement)))
+{
+}
+
+EditorEnvironment::Scoped::~Scoped()
+{
+    current() = std::move (previous);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "editor/TolvaEditor.h"
+#include "toolkit/ScaledEditor.h"
+
+#include <array>
+#include <memory>
+
+class TolvaProcessor;
+
+namespace TolvaWindowParts
+{
+    /** Owns the main component. A base declared before the scaled editor, so that the
+        main component exists before the scaled editor is built around it (which needs
+        its size) and is destroyed after it. */
+    struct Holder
+    {
+        std::unique_ptr<TolvaEditor> editor;
+    };
+
+    /** The window's look: draws the resize corner. */
+    class GripLook : public juce::LookAndFeel_V4
+    {
+    public:
+        ~GripLook() override;
+        void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
+    };
+} // namespace TolvaWindowParts
+
+/** What the host (or the standalone application) shows: the main component, always laid
+    out at its design size, shown at a zoom of 0.6 to 2.0. Message thread only; the host
+    may destroy it at any time, and everything it shows lives on in the processor. */
+class TolvaWindow : private TolvaWindowParts::Holder, public dacu::ScaledEditor
+{
+public:
+    /** The zoom steps of the keys and the size menu, in percent. */
+    static constexpr std::array<int, 9> sizes { 60, 75, 85, 100, 115, 125, 150, 175, 200 };
+
+    explicit TolvaWindow (TolvaProcessor& processor);
+    ~TolvaWindow() override;
+
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+
+    /** The largest zoom the window may take: 2.0 in the plugin; in the standalone
+        application the zoom at which the window fits the main display. */
+    double maxZoom() const;
+
+    /** Sets the zoom, limited to minScale..maxScale, keeping the window's position. */
+    void setZoom (double zoom);
+
+    /** The scale the design is shown at: the window's width over the design width, or,
+        when the window is wider than the design's proportions (the design then fits
+        the height and is centred), its height over the design height. */
+    double zoom() const;
+
+private:
+    TolvaWindowParts::GripLook grip;
+    bool isApp;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TolvaWindow)
+};
