@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         return 0;
 
     // One true-peak thread: the split over threads gives the same result to the bit.
-    const auto result = Tolva::measureFileWith (1, file, [] (float) { return true; }, 0.0, -1.0);
+    const auto result = Tolva::measureFileWith (
+        1, file, [] (float) { return true; }, 0.0, -1.0);
 
     if (result.error.isNotEmpty())
     {

@@ -12,32 +12,32 @@
 
 namespace
 {
-    using Tolva::History;
-    using Tolva::Pass;
-    using Tolva::ReadingSlot;
+using Tolva::History;
+using Tolva::Pass;
+using Tolva::ReadingSlot;
 
-    template <typename Value>
-    bool sameBits (const Value* a, const Value* b, int count)
-    {
-        return count <= 0 || std::memcmp (a, b, sizeof (Value) * (std::size_t) count) == 0;
-    }
+template <typename Value>
+bool sameBits (const Value* a, const Value* b, int count)
+{
+    return count <= 0 || std::memcmp (a, b, sizeof (Value) * (std::size_t) count) == 0;
+}
 
-    bool sameMap (const History& a, const History& b)
-    {
-        return a.binCount == b.binCount && a.eventCount == b.eventCount && a.eventsTotal == b.eventsTotal
-            && sameBits (&a.binSeconds, &b.binSeconds, 1)
-            && sameBits (a.power, b.power, a.binCount) && sameBits (a.peak, b.peak, a.binCount)
-            && sameBits (a.eventSeconds, b.eventSeconds, a.eventCount) && sameBits (a.eventPeak, b.eventPeak, a.eventCount);
-    }
+bool sameMap (const History& a, const History& b)
+{
+    return a.binCount == b.binCount && a.eventCount == b.eventCount && a.eventsTotal == b.eventsTotal
+           && sameBits (&a.binSeconds, &b.binSeconds, 1)
+           && sameBits (a.power, b.power, a.binCount) && sameBits (a.peak, b.peak, a.binCount)
+           && sameBits (a.eventSeconds, b.eventSeconds, a.eventCount) && sameBits (a.eventPeak, b.eventPeak, a.eventCount);
+}
 
-    bool samePass (const Pass& a, const Pass& b)
-    {
-        const auto wordsA = ReadingSlot::toWords (a.reading);
-        const auto wordsB = ReadingSlot::toWords (b.reading);
+bool samePass (const Pass& a, const Pass& b)
+{
+    const auto wordsA = ReadingSlot::toWords (a.reading);
+    const auto wordsB = ReadingSlot::toWords (b.reading);
 
-        return sameBits (wordsA.data(), wordsB.data(), (int) wordsA.size()) && a.finishedAt == b.finishedAt
-            && (a.map == nullptr) == (b.map == nullptr) && (a.map == nullptr || sameMap (*a.map, *b.map));
-    }
+    return sameBits (wordsA.data(), wordsB.data(), (int) wordsA.size()) && a.finishedAt == b.finishedAt
+           && (a.map == nullptr) == (b.map == nullptr) && (a.map == nullptr || sameMap (*a.map, *b.map));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)

@@ -13,7 +13,7 @@
 
 namespace
 {
-    juce::File windowFile;
+juce::File windowFile;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)

@@ -244,8 +244,7 @@ namespace
 
         for (const char* at = text; (at = static_cast<const char*> (std::memchr (at, '&', (size_t) (end - at)))) != nullptr; ++at)
         {
-            const auto follows = [at, end] (std::string_view name)
-            {
+            const auto follows = [at, end] (std::string_view name) {
                 if ((size_t) (end - at - 1) < name.size())
                     return false;
 
