@@ -105,6 +105,23 @@ namespace
         return true;
     }
 
+    /** Whether no value of the file is written as XML, which JUCE's properties files
+        allow and ours never use: JUCE turns such a value back into text with a null
+        line ending, and crashes on one whose elements hold text before an element. */
+    bool hasOnlyPlainValues (const juce::File& file)
+    {
+        const auto xml = juce::parseXMLIfTagMatches (file, "PROPERTIES");
+
+        if (xml == nullptr)
+            return true;
+
+        for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+            if (value->getFirstChildElement() != nullptr)
+                return false;
+
+        return true;
+    }
+
     /** Whether JUCE can read the file without a fault: in one of its binary forms
         ("PROP", "CPRP"), read without the parser, or as text the parser can take:
         UTF-16 as JUCE decodes it, anything else as UTF-8 after an optional byte-order
@@ -125,11 +142,11 @@ namespace
         if (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data) || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data))
         {
             const auto text = juce::String::createStringFromData (data, (int) size);
-            return isSafeForParser (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            return isSafeForParser (text.toRawUTF8(), text.getNumBytesAsUTF8()) && hasOnlyPlainValues (file);
         }
 
         const size_t bom = juce::CharPointer_UTF8::isByteOrderMark (data) ? 3 : 0;
-        return isSafeForParser (data + bom, size - bom);
+        return isSafeForParser (data + bom, size - bom) && hasOnlyPlainValues (file);
     }
 
     /** Makes sure JUCE can read the file: one it can't is moved beside it, to the

@@ -158,6 +158,7 @@ TEST (Settings, AFileTheParserCannotTakeIsSetAsideAndReadsAsEmpty)
         { "a byte the parser reads as '<' before '?'", "<PROPERTIES>\xbc?x?>a</PROPERTIES>", true },
         { "text that ends in a character reference", "<PROPERTIES><VALUE name=\"theme.Tolva\" val=\"&#x4", true },
         { "text that ends in a cut character", "<PROPERTIES>a\xf0", true },
+        { "a value written as XML", "<PROPERTIES><VALUE name=\"theme.Tolva\"><x>t<y><z/></y></x></VALUE></PROPERTIES>", true },
         { "a file as JUCE writes it", good, false },
         { "the same in UTF-16", utf16 (good.c_str()), false },
     };
