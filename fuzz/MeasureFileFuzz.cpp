@@ -6,7 +6,7 @@
 #include "Check.h"
 #include "ScratchFolder.h"
 
-#include "core/FileResult.h"
+#include "core/MeasureFile.h"
 #include "processor/ReadingSlot.h"
 
 #include <cmath>

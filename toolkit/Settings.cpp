@@ -122,8 +122,7 @@ namespace
         return true;
     }
 
-    /** Whether JUCE can read the file without a fault: in one of its binary forms
-        ("PROP", "CPRP"), read without the parser, or as text the parser can take:
+    /** Whether JUCE can read the file without a fault: as text the parser can take,
         UTF-16 as JUCE decodes it, anything else as UTF-8 after an optional byte-order
         mark. A file of two bytes or less is never parsed. */
     bool isReadable (const juce::File& file)
@@ -136,8 +135,10 @@ namespace
         const auto* data = static_cast<const char*> (bytes.getData());
         const auto size = bytes.getSize();
 
+        // JUCE's binary forms, which ours never are: its reader hands back values that
+        // are not UTF-8, and its number reading then runs past their end.
         if (size >= 4 && (std::memcmp (data, "PROP", 4) == 0 || std::memcmp (data, "CPRP", 4) == 0))
-            return true;
+            return false;
 
         if (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data) || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data))
         {

@@ -47,8 +47,8 @@ juce::String flagKey (const juce::String& product, const juce::String& flag);
     existing content loaded. A missing or unreadable file is empty. A file that JUCE's
     XML parser would fault on or never return from (text that is not UTF-8, ends
     inside a character reference or names an entity other than XML's own, or a
-    processing instruction inside an element) or crash on (a value written as XML):
-    nothing our settings hold is moved aside to "<name>.settings.damaged" first; when it can't be
+    processing instruction inside an element) or crash on (a value written as XML, a
+    file in JUCE's binary forms): nothing our settings hold is moved aside to "<name>.settings.damaged" first; when it can't be
     moved, the file object has no file behind it and never saves. */
 std::unique_ptr<juce::PropertiesFile> open (const juce::String& name);
 

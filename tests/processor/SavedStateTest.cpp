@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -570,3 +572,4 @@ TEST (SavedState, DamagedStatesNeverGiveValuesThatBreakLaterCode)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -158,6 +160,7 @@ TEST (Settings, AFileTheParserCannotTakeIsSetAsideAndReadsAsEmpty)
         { "a byte the parser reads as '<' before '?'", "<PROPERTIES>\xbc?x?>a</PROPERTIES>", true },
         { "text that ends in a character reference", "<PROPERTIES><VALUE name=\"theme.Tolva\" val=\"&#x4", true },
         { "text that ends in a cut character", "<PROPERTIES>a\xf0", true },
+        { "JUCE's binary form", std::string ("PROP\x01\0\0\0\x0bzoom.Tolva\x01" "2", 17), true },
         { "a value written as XML", "<PROPERTIES><VALUE name=\"theme.Tolva\"><x>t<y><z/></y></x></VALUE></PROPERTIES>", true },
         { "a file as JUCE writes it", good, false },
         { "the same in UTF-16", utf16 (good.c_str()), false },
@@ -207,3 +210,4 @@ TEST (Settings, HelpStripSwitchIsSavedAsInfoStripInItsOwnFile)
 }
 
 } // namespace
+} // namespace TolvaTest
