@@ -291,8 +291,10 @@ namespace
         ChapterMeter& meter;
 
         // Written by the calling thread (decode, carry) only while no job reads that buffer;
-        // read by the jobs of its slab.
-        juce::AudioBuffer<float> buffers[2] { { 2, carrySamples + slabSamples }, { 2, carrySamples + slabSamples } };
+        // read by the jobs of its slab. A range shorter than a slab needs no more room
+        // than itself.
+        const int bufferSamples = carrySamples + (int) std::min<juce::int64> (total, slabSamples);
+        juce::AudioBuffer<float> buffers[2] { { 2, bufferSamples }, { 2, bufferSamples } };
 
         const dacu::TruePeakMeter designed; // copied by every job: the filter is designed once, here
         std::vector<float> peaks;           // slot k: written by job k, read by the calling thread after slabDone
