@@ -1,5 +1,6 @@
 #include "core/Formats.h"
 
+#include "core/Aiff.h"
 #include "core/Flac.h"
 
 namespace Tolva
@@ -124,8 +125,14 @@ static std::unique_ptr<juce::AudioFormatReader> openFlac (juce::AudioFormat& for
     if (reader == nullptr)
         return {};
 
+    // Where the frames can't tell, the header's length is taken up to what the file
+    // could possibly hold: a frame of the largest block in the smallest frame FLAC can
+    // write (a constant subframe per channel), so that a damaged header promising hours
+    // is not measured as hours of the silence JUCE's reader fills in.
     const auto held = Flac::wholeSamplesOfFile (file);
-    const auto length = held >= 0 ? held : reader->lengthInSamples;
+    const auto smallestFrame = (juce::int64) 8 + 2 * (juce::int64) reader->numChannels;
+    const auto couldHold = file.getSize() / smallestFrame * 65535;
+    const auto length = held >= 0 ? held : std::min (reader->lengthInSamples, couldHold);
     return std::make_unique<WholeDataReader> (std::move (reader), nullptr, length);
 }
 
@@ -151,6 +158,9 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, boo
 
         const bool pcm = format == all.list[0] || format == all.list[1]; // WAV, AIFF
         const bool flac = format == all.list[2];
+
+        if (format == all.list[1] && ! Aiff::entriesFitTheirChunks (file))
+            continue;
 
         if (auto reader = pcm ? openPcm (*format, file) : flac ? openFlac (*format, file) : openWith (*format, file))
             return reader;

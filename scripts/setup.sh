@@ -2,7 +2,8 @@
 # the tests need when it is missing, and nothing when everything is present.
 # Sourced, not run.
 
-# Debian packages: the build, the libraries, and the tools the tests make fixtures with.
+# Debian packages: the build, the libraries, the tools the tests make fixtures with,
+# and clang with its libFuzzer runtime for the fuzzing build (scripts/fuzz).
 TOLVA_PACKAGES=(
     g++ cmake ninja-build pkg-config
     juce-modules-source
@@ -10,6 +11,11 @@ TOLVA_PACKAGES=(
     libflac-dev libvorbis-dev libogg-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     sox libsox-fmt-mp3 lame flac ffmpeg espeak-ng
+    # The end-to-end test in a real DAW (tests/host/ardour): Ardour runs headless
+    # through its Lua session tool; its session files are edited with Python.
+    ardour python3
+    # The fuzzing tree (scripts/fuzz): clang with libFuzzer and the sanitizers.
+    clang libclang-rt-14-dev
 )
 
 tolva_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

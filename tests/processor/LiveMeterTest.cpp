@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -218,3 +220,4 @@ TEST (LiveMeter, AnyCutIntoBlocksGivesTheValuesOfOneContinuousStream)
 }
 
 } // namespace
+} // namespace TolvaTest

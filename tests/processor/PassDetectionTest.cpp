@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -315,3 +317,4 @@ TEST (PassDetection, OfflinePublishesTheReadingAndTheMapOnEveryBlock)
 }
 
 } // namespace
+} // namespace TolvaTest

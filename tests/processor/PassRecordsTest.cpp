@@ -7,6 +7,8 @@
 #include <set>
 #include <thread>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -292,3 +294,4 @@ TEST (PassRecords, ReadingsTakenWhileTheAudioThreadRendersAreNeverTorn)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -218,3 +220,4 @@ TEST (Slots, CopiesTakenDuringConstantWritesAreNeverTorn)
 }
 
 } // namespace
+} // namespace TolvaTest
