@@ -1,5 +1,7 @@
 #include "processor/LiveMeter.h"
 
+#include "core/FiniteSample.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,13 +16,6 @@ namespace
     float peakToDb (float peak) noexcept
     {
         return peak > 0.0f ? 20.0f * std::log10 (std::max (smallestPeak, peak)) : silenceDb;
-    }
-
-    /** A broken host's inf or NaN counts as silence, as in the chapter meter: one such
-        sample would otherwise hold the meter at "inf" or at nothing for seconds. */
-    float finiteOrZero (float sample) noexcept
-    {
-        return std::isfinite (sample) ? sample : 0.0f;
     }
 } // namespace
 
