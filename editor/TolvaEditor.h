@@ -125,9 +125,18 @@ public:
 
     //==============================================================================
     // Panels
+    /** The About and Export settings buttons' actions: with true, open the panel, or close
+        it when it is open already (so the button toggles it); with false, close it. */
     void showAbout (bool open);
     void showExportSettings (bool open);
+    /** With true, builds the files panel anew (replacing an open one); with false, closes it. */
     void showFileList (bool open);
+    /** The status button allFiles' action: the add-files chooser while no file is listed,
+        else the files panel. */
+    void allFilesClicked();
+    /** Opens the add-files chooser, which takes files and folders together; what the user
+        chooses goes to addFiles. */
+    void chooseFiles();
 
     //==============================================================================
     /** The editor's look: in the dark theme it hands button backgrounds to the brand
