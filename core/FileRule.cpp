@@ -10,7 +10,7 @@ namespace Tolva
 namespace
 {
     constexpr float targetRate = 44100.0f;
-    constexpr float rateTolerance = 1.0f; // Hz: a rate read as 44 100.5 is 44.1 kHz
+    constexpr float rateTolerance = 1.0f;     // Hz: a rate read as 44 100.5 is 44.1 kHz
     constexpr float longestChapter = 7200.0f; // seconds: ACX's 120 minutes, inclusive
     constexpr int minimumKbps = 192;
 
@@ -105,8 +105,8 @@ namespace
         const auto tooLong = reading.seconds > longestChapter;
 
         rule.detail = juce::String (facts.has_value() ? "This file is " : "This export is ")
-                    + juce::String (std::max (minutes, 1)) + (minutes < 2 ? " minute." : " minutes.")
-                    + (tooLong ? " Split it into two files." : "");
+                      + juce::String (std::max (minutes, 1)) + (minutes < 2 ? " minute." : " minutes.")
+                      + (tooLong ? " Split it into two files." : "");
         rule.state = tooLong ? FileRule::unmet : FileRule::met;
         return rule;
     }

@@ -17,9 +17,9 @@ struct FileRule
 {
     enum State
     {
-        info = 0,  // not judged: shown for information
-        met = 1,   // what is shown meets the rule
-        unmet = 2  // what is shown does not
+        info = 0, // not judged: shown for information
+        met = 1,  // what is shown meets the rule
+        unmet = 2 // what is shown does not
     };
 
     juce::String title;  // the requirement

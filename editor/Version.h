@@ -6,7 +6,7 @@
 namespace Tolva
 {
 #ifndef JucePlugin_VersionString
-    #error "The editor is built with the plugin's compile definitions, which give the version"
+#error "The editor is built with the plugin's compile definitions, which give the version"
 #endif
 
 inline constexpr const char* version = JucePlugin_VersionString;

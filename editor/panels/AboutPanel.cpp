@@ -28,7 +28,7 @@ namespace Layout
     constexpr int stepLines = 3;
     constexpr float trademarksGap = 4.0f, trademarks = 50.0f;
     constexpr float link = 24.0f;
-    constexpr float linkPad = 4.0f;                      // added to the link text's width
+    constexpr float linkPad = 4.0f; // added to the link text's width
     constexpr float underlineBelowCentre = 8.0f;
     constexpr int paragraphLines = 6;
     constexpr int repaintX = 2, repaintY = 10; // around the link: the underline and the cursor's change
@@ -64,7 +64,7 @@ juce::String TolvaEditor::AboutPanel::makerLine()
 juce::String TolvaEditor::AboutPanel::trademarks (bool isApp)
 {
     return juce::String ("ACX and Audible belong to Audible, Inc. ") + (isApp ? "This app" : "This plugin")
-         + " isn't made or endorsed by them. A pass means the numbers meet ACX's published rules; their reviewers also listen.";
+           + " isn't made or endorsed by them. A pass means the numbers meet ACX's published rules; their reviewers also listen.";
 }
 
 juce::String TolvaEditor::AboutPanel::linkText()
@@ -118,8 +118,7 @@ void TolvaEditor::AboutPanel::paint (juce::Graphics& g)
     Tolva::panels::drawTitle (g, dacu::fonts::brand (17.0f).withExtraKerningFactor (0.12f), area.removeFromTop (Layout::title),
                               juce::String (JucePlugin_Name).toUpperCase(), {});
 
-    const auto paragraph = [&] (const juce::String& text, float height, juce::Colour colour, float size)
-    {
+    const auto paragraph = [&] (const juce::String& text, float height, juce::Colour colour, float size) {
         g.setColour (colour);
         g.setFont (fonts::printed (size * 1.12f, regular));
         g.drawFittedText (text, area.removeFromTop (height).toNearestInt(), juce::Justification::topLeft, Layout::paragraphLines, 1.0f);
@@ -178,13 +177,11 @@ void TolvaEditor::showAbout (bool open)
     aboutPanel->isApp = isApp;
 
     // Destroyed after the click that closed it has returned.
-    aboutPanel->onClose = [safe = SafePointer<TolvaEditor> (this)]
-    {
-        juce::MessageManager::callAsync ([safe]
-                                         {
-                                             if (safe != nullptr)
-                                                 safe->aboutPanel.reset();
-                                         });
+    aboutPanel->onClose = [safe = SafePointer<TolvaEditor> (this)] {
+        juce::MessageManager::callAsync ([safe] {
+            if (safe != nullptr)
+                safe->aboutPanel.reset();
+        });
     };
 
     addAndMakeVisible (*aboutPanel);

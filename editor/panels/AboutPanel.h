@@ -34,7 +34,7 @@ public:
     static juce::URL reviewPage();
 
     std::function<void()> onClose;
-    bool isApp = false;             // selects the step texts and the trademark line's product word
+    bool isApp = false;              // selects the step texts and the trademark line's product word
     juce::Rectangle<float> linkArea; // where the link was last drawn; empty before the first paint
     bool overLink = false;
 

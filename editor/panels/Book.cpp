@@ -181,7 +181,7 @@ juce::String bookConsistency (const Book& book, const BookCounts& counts)
 {
     if (const auto j = book.mismatches(); j >= 1)
         return filesWord (j, " file is", " files are") + " made differently from the rest (most are "
-             + specText (book.majority) + "). Every file should be the same: marked below.";
+               + specText (book.majority) + "). Every file should be the same: marked below.";
 
     if (counts.done() >= 2)
         return "Every file is made the same way: " + specText (book.majority) + ".";

@@ -93,8 +93,8 @@ struct FileRow
     };
 
     Mark mark = Mark::waiting;
-    juce::String name; // file name with extension
-    Cell note;         // across Length to Format: the error, "Checking 46%" or "Waiting"; empty for a measured file
+    juce::String name;                               // file name with extension
+    Cell note;                                       // across Length to Format: the error, "Checking 46%" or "Waiting"; empty for a measured file
     Cell length, level, peak, noise, format, result; // a measured file's cells; empty otherwise
 
     static FileRow of (const FileBatch::Entry& entry, const Verdict& verdict, const juce::String& mismatch);

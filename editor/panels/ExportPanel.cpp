@@ -15,7 +15,7 @@ namespace Layout
     constexpr float cardWidth = 620.0f;
     constexpr float cardHeight = 450.0f;
     constexpr float insetX = 32.0f, insetY = 26.0f; // the inner origin, from the card's corner
-    constexpr float width = 556.0f;                  // of every line
+    constexpr float width = 556.0f;                 // of every line
     constexpr float titleHeight = 28.0f;
     constexpr float subtitleTop = 28.0f, subtitleHeight = 20.0f;
     constexpr float rulesTop = 58.0f, rulesHeight = 340.0f;
@@ -92,9 +92,15 @@ void TolvaEditor::ExportPanel::paint (juce::Graphics& g)
 
         switch (rule.state)
         {
-            case Tolva::FileRule::met: Tolva::drawMark (g, box, Tolva::tick, colours::meterGreen, colours::onGreen); break;
-            case Tolva::FileRule::unmet: Tolva::drawMark (g, box, "!", colours::amberFill, colours::onAmber); break;
-            case Tolva::FileRule::info: Tolva::drawMark (g, box.reduced (Layout::infoDotInset), {}, colours::faint, colours::faint); break;
+            case Tolva::FileRule::met:
+                Tolva::drawMark (g, box, Tolva::tick, colours::meterGreen, colours::onGreen);
+                break;
+            case Tolva::FileRule::unmet:
+                Tolva::drawMark (g, box, "!", colours::amberFill, colours::onAmber);
+                break;
+            case Tolva::FileRule::info:
+                Tolva::drawMark (g, box.reduced (Layout::infoDotInset), {}, colours::faint, colours::faint);
+                break;
         }
 
         layout.draw (g, { x0 + Layout::mark + Layout::markGap, y + 1.0f, Layout::textWidth, rowHeight - 1.0f });
@@ -132,13 +138,11 @@ void TolvaEditor::showExportSettings (bool open)
         panel->facts = s.partShown ? s.wholeFacts : s.facts;
 
     // Destroyed after the click that closed it has returned.
-    panel->onDismiss = [safe = SafePointer<TolvaEditor> (this)]
-    {
-        juce::MessageManager::callAsync ([safe]
-                                         {
-                                             if (safe != nullptr)
-                                                 safe->exportPanel.reset();
-                                         });
+    panel->onDismiss = [safe = SafePointer<TolvaEditor> (this)] {
+        juce::MessageManager::callAsync ([safe] {
+            if (safe != nullptr)
+                safe->exportPanel.reset();
+        });
     };
 
     exportPanel = std::move (panel);

@@ -56,7 +56,7 @@ namespace Layout
 } // namespace Layout
 
 constexpr int regular = 0, semiBold = 2, medium = 1; // weights of quarn::style::fonts::printed
-constexpr int captionMs = 1500;                       // how long "Copied", "Saved" or "Couldn't save" stays
+constexpr int captionMs = 1500;                      // how long "Copied", "Saved" or "Couldn't save" stays
 
 const juce::String copyCaption { "Copy report" };
 const juce::String saveCaption { "Save report..." };
@@ -68,11 +68,16 @@ juce::Colour colourOf (Tolva::FileRow::Tone tone)
 
     switch (tone)
     {
-        case Tone::muted: return colours::muted;
-        case Tone::amber: return colours::meterAmber;
-        case Tone::red: return colours::meterRed;
-        case Tone::green: return colours::meterGreen;
-        case Tone::text: break;
+        case Tone::muted:
+            return colours::muted;
+        case Tone::amber:
+            return colours::meterAmber;
+        case Tone::red:
+            return colours::meterRed;
+        case Tone::green:
+            return colours::meterGreen;
+        case Tone::text:
+            break;
     }
 
     return colours::text;
@@ -88,11 +93,10 @@ juce::var argb (juce::Colour colour)
 void showCaption (juce::TextButton& button, const juce::String& caption, const juce::String& normal)
 {
     button.setButtonText (caption);
-    juce::Timer::callAfterDelay (captionMs, [safe = juce::Component::SafePointer<juce::TextButton> (&button), normal]
-                                 {
-                                     if (safe != nullptr)
-                                         safe->setButtonText (normal);
-                                 });
+    juce::Timer::callAfterDelay (captionMs, [safe = juce::Component::SafePointer<juce::TextButton> (&button), normal] {
+        if (safe != nullptr)
+            safe->setButtonText (normal);
+    });
 }
 } // namespace
 
@@ -179,8 +183,7 @@ std::vector<TolvaEditor::FilesPanel::Column> TolvaEditor::FilesPanel::columns (j
         float width;
     };
 
-    static constexpr Fixed fixed[] = { { "Length", 50.0f }, { "Level", 54.0f }, { "Peak", 54.0f },
-                                       { "Noise", 54.0f }, { "Format", 230.0f }, { "", 74.0f } };
+    static constexpr Fixed fixed[] = { { "Length", 50.0f }, { "Level", 54.0f }, { "Peak", 54.0f }, { "Noise", 54.0f }, { "Format", 230.0f }, { "", 74.0f } };
     static constexpr float fixedTotal = 588.0f; // the six widths and the six gaps before them
 
     const auto rest = std::max (row.getWidth() - Layout::markColumn - Layout::gap, 0.0f);
@@ -224,13 +227,12 @@ void TolvaEditor::FilesPanel::askWhereToSave (const juce::File& proposed)
     chooser = std::make_unique<juce::FileChooser> ("Save the report", proposed, "*.txt", false);
 
     const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                     | juce::FileBrowserComponent::warnAboutOverwriting;
+                       | juce::FileBrowserComponent::warnAboutOverwriting;
 
-    EditorEnvironment::current().launchChooser (*chooser, flags, [safe = SafePointer<FilesPanel> (this)] (const juce::Array<juce::File>& chosen)
-                                                {
-                                                    if (safe != nullptr && ! chosen.isEmpty())
-                                                        safe->saveTo (chosen.getFirst());
-                                                });
+    EditorEnvironment::current().launchChooser (*chooser, flags, [safe = SafePointer<FilesPanel> (this)] (const juce::Array<juce::File>& chosen) {
+        if (safe != nullptr && ! chosen.isEmpty())
+            safe->saveTo (chosen.getFirst());
+    });
 }
 
 void TolvaEditor::FilesPanel::saveTo (const juce::File& chosen)
@@ -241,11 +243,10 @@ void TolvaEditor::FilesPanel::saveTo (const juce::File& chosen)
     {
         // The dialog asked before replacing the name the user typed, not this one: ask
         // again, about this one. Posted, so the chooser is replaced after its own callback.
-        juce::MessageManager::callAsync ([safe = SafePointer<FilesPanel> (this), target]
-                                         {
-                                             if (safe != nullptr)
-                                                 safe->askWhereToSave (target);
-                                         });
+        juce::MessageManager::callAsync ([safe = SafePointer<FilesPanel> (this), target] {
+            if (safe != nullptr)
+                safe->askWhereToSave (target);
+        });
         return;
     }
 
@@ -355,10 +356,18 @@ void TolvaEditor::FilesPanel::Rows::paint (juce::Graphics& g)
 
         switch (row.mark)
         {
-            case Mark::pass: Tolva::drawMark (g, markArea, Tolva::tick, colours::meterGreen, colours::onGreen); break;
-            case Mark::toFix: Tolva::drawMark (g, markArea, Tolva::cross, colours::meterRed, colours::onRed); break;
-            case Mark::unreadable: Tolva::drawMark (g, markArea, Tolva::cross, colours::faint, colours::window); break;
-            case Mark::waiting: Tolva::drawMark (g, markArea, Tolva::dash, colours::well, colours::faint); break;
+            case Mark::pass:
+                Tolva::drawMark (g, markArea, Tolva::tick, colours::meterGreen, colours::onGreen);
+                break;
+            case Mark::toFix:
+                Tolva::drawMark (g, markArea, Tolva::cross, colours::meterRed, colours::onRed);
+                break;
+            case Mark::unreadable:
+                Tolva::drawMark (g, markArea, Tolva::cross, colours::faint, colours::window);
+                break;
+            case Mark::waiting:
+                Tolva::drawMark (g, markArea, Tolva::dash, colours::well, colours::faint);
+                break;
         }
 
         g.setColour (colours::text);
@@ -410,20 +419,19 @@ void TolvaEditor::chooseFiles()
     chooser = std::make_unique<juce::FileChooser> ("Choose chapters to check", juce::File(), "*.wav;*.mp3;*.aif;*.aiff;*.flac;*.m4b;*.m4a", false);
 
     const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                     | juce::FileBrowserComponent::canSelectDirectories | juce::FileBrowserComponent::canSelectMultipleItems;
+                       | juce::FileBrowserComponent::canSelectDirectories | juce::FileBrowserComponent::canSelectMultipleItems;
 
-    EditorEnvironment::current().launchChooser (*chooser, flags, [safe = SafePointer<TolvaEditor> (this)] (const juce::Array<juce::File>& chosen)
-                                                {
-                                                    if (safe == nullptr)
-                                                        return;
+    EditorEnvironment::current().launchChooser (*chooser, flags, [safe = SafePointer<TolvaEditor> (this)] (const juce::Array<juce::File>& chosen) {
+        if (safe == nullptr)
+            return;
 
-                                                    juce::StringArray paths;
+        juce::StringArray paths;
 
-                                                    for (const auto& file : chosen)
-                                                        paths.add (file.getFullPathName());
+        for (const auto& file : chosen)
+            paths.add (file.getFullPathName());
 
-                                                    safe->addFiles (paths);
-                                                });
+        safe->addFiles (paths);
+    });
 }
 
 void TolvaEditor::showFileList (bool open)
@@ -438,44 +446,38 @@ void TolvaEditor::showFileList (bool open)
 
     // Each action runs after the click that asked for it has returned: the panel may go
     // with it, and a component must not be destroyed inside its own click handler.
-    const auto later = [safe = SafePointer<TolvaEditor> (this)] (std::function<void (TolvaEditor&)> work)
-    {
-        juce::MessageManager::callAsync ([safe, work = std::move (work)]
-                                         {
-                                             if (safe != nullptr)
-                                                 work (*safe);
-                                         });
+    const auto later = [safe = SafePointer<TolvaEditor> (this)] (std::function<void (TolvaEditor&)> work) {
+        juce::MessageManager::callAsync ([safe, work = std::move (work)] {
+            if (safe != nullptr)
+                work (*safe);
+        });
     };
 
     filesPanel->onClose = [later] { later ([] (TolvaEditor& editor) { editor.filesPanel.reset(); }); };
 
-    filesPanel->onOpen = [later] (int row)
-    {
-        later ([row] (TolvaEditor& editor)
-               {
-                   editor.filesPanel.reset();
-                   editor.filesMode = true;
-                   editor.fileIndex = juce::jlimit (0, std::max (0, (int) editor.entries.size() - 1), row);
-                   editor.exportTab.setToggleState (false, juce::dontSendNotification);
-                   editor.playbackTab.setToggleState (false, juce::dontSendNotification);
-                   editor.filesTab.setToggleState (true, juce::dontSendNotification);
-                   editor.clear.setEnabled (! editor.entries.empty());
-                   editor.layoutStatus();
-                   editor.updateMap();
-                   editor.repaint();
-               });
+    filesPanel->onOpen = [later] (int row) {
+        later ([row] (TolvaEditor& editor) {
+            editor.filesPanel.reset();
+            editor.filesMode = true;
+            editor.fileIndex = juce::jlimit (0, std::max (0, (int) editor.entries.size() - 1), row);
+            editor.exportTab.setToggleState (false, juce::dontSendNotification);
+            editor.playbackTab.setToggleState (false, juce::dontSendNotification);
+            editor.filesTab.setToggleState (true, juce::dontSendNotification);
+            editor.clear.setEnabled (! editor.entries.empty());
+            editor.layoutStatus();
+            editor.updateMap();
+            editor.repaint();
+        });
     };
 
-    filesPanel->onClear = [later]
-    {
-        later ([] (TolvaEditor& editor)
-               {
-                   editor.filesPanel.reset();
-                   editor.filesMode = true;
+    filesPanel->onClear = [later] {
+        later ([] (TolvaEditor& editor) {
+            editor.filesPanel.reset();
+            editor.filesMode = true;
 
-                   if (editor.clear.onClick)
-                       editor.clear.onClick();
-               });
+            if (editor.clear.onClick)
+                editor.clear.onClick();
+        });
     };
 
     // The panel stays open; addFiles hands it the new entries.

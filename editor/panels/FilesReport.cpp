@@ -97,8 +97,7 @@ bool save (const juce::File& target, const juce::String& report, const Opener& o
     const auto bytes = savedBytes (report);
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
 
-    auto written = [&]
-    {
+    auto written = [&] {
         auto stream = open ? open (temporary.getFile())
                            : std::make_unique<juce::FileOutputStream> (temporary.getFile(), streamBufferBytes);
 

@@ -17,9 +17,9 @@ namespace
     using Panel = TolvaEditor::FilesPanel;
 
     constexpr int saveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                            | juce::FileBrowserComponent::warnAboutOverwriting;
+                              | juce::FileBrowserComponent::warnAboutOverwriting;
     constexpr int addFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                           | juce::FileBrowserComponent::canSelectDirectories | juce::FileBrowserComponent::canSelectMultipleItems;
+                             | juce::FileBrowserComponent::canSelectDirectories | juce::FileBrowserComponent::canSelectMultipleItems;
 
     /** A panel at the design size holding the mixed book. */
     struct FilesPanelTest : public testing::Test
@@ -41,8 +41,13 @@ namespace
         ASSERT_EQ (columns.size(), 7u);
 
         const std::tuple<const char*, float, float, bool> expected[] = {
-            { "File", 34.0f, 160.0f, false }, { "Length", 206.0f, 50.0f, true }, { "Level", 268.0f, 54.0f, true },
-            { "Peak", 334.0f, 54.0f, true }, { "Noise", 400.0f, 54.0f, true }, { "Format", 466.0f, 230.0f, false }, { "", 708.0f, 74.0f, true },
+            { "File", 34.0f, 160.0f, false },
+            { "Length", 206.0f, 50.0f, true },
+            { "Level", 268.0f, 54.0f, true },
+            { "Peak", 334.0f, 54.0f, true },
+            { "Noise", 400.0f, 54.0f, true },
+            { "Format", 466.0f, 230.0f, false },
+            { "", 708.0f, 74.0f, true },
         };
 
         for (size_t i = 0; i < columns.size(); ++i)
@@ -331,8 +336,7 @@ namespace
 
     TEST_F (EditorFilesTest, OpeningAgainReplacesThePanelAndFalseClosesIt)
     {
-        const auto panels = [&]
-        {
+        const auto panels = [&] {
             int n = 0;
 
             for (auto* child : editor->getChildren())

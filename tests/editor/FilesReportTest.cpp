@@ -138,11 +138,11 @@ namespace
     {
         const juce::File folder ("/books/reports");
         const std::pair<const char*, const char*> cases[] = {
-            { "Report.md", "Report.txt" },      // replaced
-            { "Report.TXT", "Report.TXT" },     // any letter case of txt is kept
+            { "Report.md", "Report.txt" },  // replaced
+            { "Report.TXT", "Report.TXT" }, // any letter case of txt is kept
             { "Report.txt", "Report.txt" },
-            { "Book 1.5", "Book 1.txt" },       // ".5" is an extension like any other
-            { "Report", "Report.txt" },         // appended
+            { "Book 1.5", "Book 1.txt" }, // ".5" is an extension like any other
+            { "Report", "Report.txt" },   // appended
             { "Tolva report 2026-03-05", "Tolva report 2026-03-05.txt" },
         };
 
@@ -202,13 +202,13 @@ namespace
         EXPECT_EQ (bytes.toString(), report.replace ("\n", "\r\n"));
 
         // The minus sign and the middle dot as UTF-8, not as Latin-1 or UTF-16.
-        const auto holds = [&] (std::string_view sequence)
-        {
+        const auto holds = [&] (std::string_view sequence) {
             const std::string_view all (static_cast<const char*> (bytes.getData()), bytes.getSize());
             return all.find (sequence) != std::string_view::npos;
         };
 
-        EXPECT_TRUE (holds ("level \xe2\x88\x92" "26.3 dB"));
+        EXPECT_TRUE (holds ("level \xe2\x88\x92"
+                            "26.3 dB"));
         EXPECT_TRUE (holds ("MP3 \xc2\xb7 192 kbps CBR"));
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
     }
@@ -217,7 +217,11 @@ namespace
     class FullDisk : public juce::FileOutputStream
     {
     public:
-        FullDisk (const juce::File& file, size_t roomBytes) : juce::FileOutputStream (file), room (roomBytes) {}
+        FullDisk (const juce::File& file, size_t roomBytes)
+            : juce::FileOutputStream (file)
+            , room (roomBytes)
+        {
+        }
 
         bool write (const void* data, size_t bytes) override
         {

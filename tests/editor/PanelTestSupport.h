@@ -137,8 +137,7 @@ struct Desktop
         e.now = [this] { return now; };
         e.copyToClipboard = [this] (const juce::String& text) { clipboard.add (text); };
         e.openUrl = [this] (const juce::URL& url) { urls.add (url.toString (true)); };
-        e.launchChooser = [this] (juce::FileChooser&, int flags, std::function<void (const juce::Array<juce::File>&)> done)
-        {
+        e.launchChooser = [this] (juce::FileChooser&, int flags, std::function<void (const juce::Array<juce::File>&)> done) {
             launches.push_back ({ flags, std::move (done) });
         };
         return e;
@@ -149,8 +148,7 @@ struct Desktop
 inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position)
 {
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, position, now, 1, false };
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, position, now, 1, false };
 }
 
 template <typename Panel>

@@ -130,13 +130,13 @@ void paintAbout (juce::Graphics& g, bool dark, bool isApp)
 constexpr int w = TolvaEditor::designWidth, h = TolvaEditor::designHeight;
 
 const bool added = TolvaGallery::add ({ "panel-files-dark", w, h, [] (juce::Graphics& g) { paintFiles (g, true); } })
-                && TolvaGallery::add ({ "panel-files-light", w, h, [] (juce::Graphics& g) { paintFiles (g, false); } })
-                && TolvaGallery::add ({ "panel-export-file-dark", w, h, [] (juce::Graphics& g) { paintExport (g, true, true); } })
-                && TolvaGallery::add ({ "panel-export-file-light", w, h, [] (juce::Graphics& g) { paintExport (g, false, true); } })
-                && TolvaGallery::add ({ "panel-export-live-dark", w, h, [] (juce::Graphics& g) { paintExport (g, true, false); } })
-                && TolvaGallery::add ({ "panel-export-live-light", w, h, [] (juce::Graphics& g) { paintExport (g, false, false); } })
-                && TolvaGallery::add ({ "panel-about-plugin-dark", w, h, [] (juce::Graphics& g) { paintAbout (g, true, false); } })
-                && TolvaGallery::add ({ "panel-about-plugin-light", w, h, [] (juce::Graphics& g) { paintAbout (g, false, false); } })
-                && TolvaGallery::add ({ "panel-about-app-dark", w, h, [] (juce::Graphics& g) { paintAbout (g, true, true); } })
-                && TolvaGallery::add ({ "panel-about-app-light", w, h, [] (juce::Graphics& g) { paintAbout (g, false, true); } });
+                   && TolvaGallery::add ({ "panel-files-light", w, h, [] (juce::Graphics& g) { paintFiles (g, false); } })
+                   && TolvaGallery::add ({ "panel-export-file-dark", w, h, [] (juce::Graphics& g) { paintExport (g, true, true); } })
+                   && TolvaGallery::add ({ "panel-export-file-light", w, h, [] (juce::Graphics& g) { paintExport (g, false, true); } })
+                   && TolvaGallery::add ({ "panel-export-live-dark", w, h, [] (juce::Graphics& g) { paintExport (g, true, false); } })
+                   && TolvaGallery::add ({ "panel-export-live-light", w, h, [] (juce::Graphics& g) { paintExport (g, false, false); } })
+                   && TolvaGallery::add ({ "panel-about-plugin-dark", w, h, [] (juce::Graphics& g) { paintAbout (g, true, false); } })
+                   && TolvaGallery::add ({ "panel-about-plugin-light", w, h, [] (juce::Graphics& g) { paintAbout (g, false, false); } })
+                   && TolvaGallery::add ({ "panel-about-app-dark", w, h, [] (juce::Graphics& g) { paintAbout (g, true, true); } })
+                   && TolvaGallery::add ({ "panel-about-app-light", w, h, [] (juce::Graphics& g) { paintAbout (g, false, true); } });
 } // namespace
