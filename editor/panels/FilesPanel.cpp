@@ -458,15 +458,8 @@ void TolvaEditor::showFileList (bool open)
     filesPanel->onOpen = [later] (int row) {
         later ([row] (TolvaEditor& editor) {
             editor.filesPanel.reset();
-            editor.filesMode = true;
             editor.fileIndex = juce::jlimit (0, std::max (0, (int) editor.entries.size() - 1), row);
-            editor.exportTab.setToggleState (false, juce::dontSendNotification);
-            editor.playbackTab.setToggleState (false, juce::dontSendNotification);
-            editor.filesTab.setToggleState (true, juce::dontSendNotification);
-            editor.clear.setEnabled (! editor.entries.empty());
-            editor.layoutStatus();
-            editor.updateMap();
-            editor.repaint();
+            editor.showFilesView();
         });
     };
 

@@ -11,6 +11,8 @@ namespace tolva::test
 {
 namespace
 {
+    using namespace panels;
+
     using About = TolvaEditor::AboutPanel;
 
     TEST (AboutPanel, ThePluginAndTheAppEachTellTheirOwnSteps)

@@ -8,6 +8,8 @@ namespace tolva::test
 {
 namespace
 {
+    using namespace panels;
+
     using Tolva::FileFacts;
     using Tone = Tolva::FileRow::Tone;
     using Mark = Tolva::FileRow::Mark;

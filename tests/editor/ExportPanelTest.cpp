@@ -11,6 +11,8 @@ namespace tolva::test
 {
 namespace
 {
+    using namespace panels;
+
     using Tolva::FileFacts;
     using Tolva::FileRule;
 

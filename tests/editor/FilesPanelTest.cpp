@@ -14,6 +14,8 @@ namespace tolva::test
 {
 namespace
 {
+    using namespace panels;
+
     using Panel = TolvaEditor::FilesPanel;
 
     constexpr int saveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
@@ -294,6 +296,30 @@ namespace
         editor.reset();
         done ({ juce::File ("/books/one/Chapter 01.mp3") });
         EXPECT_TRUE (processor.batch.get().empty());
+    }
+
+    TEST_F (EditorFilesTest, FilesChosenFromThePanelAppearInItAndThenTheStatusButtonOpensTheList)
+    {
+        const juce::File folder ("/nonexistent/The Quiet Harbour");
+
+        editor->allFilesClicked();
+        ASSERT_EQ (desktop.launches.size(), 1u);
+        desktop.launches[0].done ({ folder.getChildFile ("Chapter 02.mp3"), folder.getChildFile ("Chapter 01.mp3") });
+
+        editor->allFilesClicked();
+        EXPECT_EQ (desktop.launches.size(), 1u) << "files are listed: the status button opens the list";
+        auto* panel = childOf<Panel> (*editor);
+        ASSERT_NE (panel, nullptr);
+        ASSERT_EQ (panel->entries.size(), 2u);
+
+        panel->addButton.triggerClick();
+        ASSERT_TRUE (runMessagesUntil (500, [&] { return desktop.launches.size() == 2; }));
+        desktop.launches[1].done ({ folder.getChildFile ("Chapter 10.mp3") });
+
+        EXPECT_EQ (childOf<Panel> (*editor), panel);
+        ASSERT_EQ (panel->entries.size(), 3u);
+        EXPECT_EQ (panel->entries[2].file.getFileName(), "Chapter 10.mp3");
+        EXPECT_EQ (panel->verdicts.size(), 3u);
     }
 
     TEST_F (EditorFilesTest, ThePanelCoversTheEditorAndClosesAfterTheClickThatClosedIt)

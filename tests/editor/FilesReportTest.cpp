@@ -13,6 +13,8 @@ namespace tolva::test
 {
 namespace
 {
+    using namespace panels;
+
     namespace Report = Tolva::FilesReport;
 
     const juce::Time fixedDate { 2026, 2, 5, 10, 30 }; // 5 March 2026, local time

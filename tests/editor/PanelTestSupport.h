@@ -10,7 +10,8 @@
 #include <functional>
 #include <vector>
 
-namespace tolva::test
+// Their own namespace: other helpers of the editor tests have functions of the same names.
+namespace tolva::test::panels
 {
 
 inline Tolva::FileFacts factsOf (int format, float sampleRate, int channels, int minKbps = 0, int maxKbps = 0, bool cbr = false)
@@ -161,4 +162,4 @@ Panel* childOf (juce::Component& parent)
     return nullptr;
 }
 
-} // namespace tolva::test
+} // namespace tolva::test::panels

@@ -16,6 +16,8 @@ namespace tolva::test
 {
 namespace
 {
+    using namespace panels;
+
     const std::pair<int, int> sizes[] = { { TolvaEditor::designWidth, TolvaEditor::designHeight }, { 300, 200 }, { 1, 1 } };
 
     juce::Image paintAt (juce::Component& panel, int width, int height)
