@@ -2,6 +2,7 @@
 
 #include "core/FileRule.h"
 #include "editor/Drawing.h"
+#include "editor/Marks.h"
 #include "editor/Palette.h"
 #include "editor/panels/PanelCard.h"
 #include "style/Fonts.h"
@@ -93,12 +94,12 @@ void TolvaEditor::ExportPanel::paint (juce::Graphics& g)
         switch (rule.state)
         {
             case Tolva::FileRule::met:
-                Tolva::drawMark (g, box, Tolva::tick, colours::meterGreen, colours::onGreen);
+                Tolva::drawMark (g, box, Tolva::Mark::ok);
                 break;
             case Tolva::FileRule::unmet:
-                Tolva::drawMark (g, box, "!", colours::amberFill, colours::onAmber);
+                Tolva::drawMark (g, box, Tolva::Mark::warn);
                 break;
-            case Tolva::FileRule::info:
+            case Tolva::FileRule::info: // a small faint dot
                 Tolva::drawMark (g, box.reduced (Layout::infoDotInset), {}, colours::faint, colours::faint);
                 break;
         }

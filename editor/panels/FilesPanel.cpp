@@ -2,6 +2,7 @@
 
 #include "editor/Drawing.h"
 #include "editor/EditorEnvironment.h"
+#include "editor/Marks.h"
 #include "editor/Palette.h"
 #include "editor/panels/Book.h"
 #include "editor/panels/FilesReport.h"
@@ -357,16 +358,16 @@ void TolvaEditor::FilesPanel::Rows::paint (juce::Graphics& g)
         switch (row.mark)
         {
             case Mark::pass:
-                Tolva::drawMark (g, markArea, Tolva::tick, colours::meterGreen, colours::onGreen);
+                Tolva::drawMark (g, markArea, Tolva::Mark::ok);
                 break;
             case Mark::toFix:
-                Tolva::drawMark (g, markArea, Tolva::cross, colours::meterRed, colours::onRed);
+                Tolva::drawMark (g, markArea, Tolva::Mark::fail);
                 break;
-            case Mark::unreadable:
+            case Mark::unreadable: // a cross, but greyed: nothing was judged
                 Tolva::drawMark (g, markArea, Tolva::cross, colours::faint, colours::window);
                 break;
             case Mark::waiting:
-                Tolva::drawMark (g, markArea, Tolva::dash, colours::well, colours::faint);
+                Tolva::drawMark (g, markArea, Tolva::Mark::blank);
                 break;
         }
 
