@@ -7,6 +7,10 @@
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <unistd.h>
 
@@ -320,6 +324,59 @@ namespace
         ASSERT_EQ (panel->entries.size(), 3u);
         EXPECT_EQ (panel->entries[2].file.getFileName(), "Chapter 10.mp3");
         EXPECT_EQ (panel->verdicts.size(), 3u);
+    }
+
+    /** Two seconds of a 440 Hz tone at about -20 dB RMS, as a mono WAV file. */
+    void writeChapter (const juce::File& file, double sampleRate)
+    {
+        juce::AudioBuffer<float> tone (1, (int) (2.0 * sampleRate));
+
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (0, i, 0.14f * (float) std::sin (juce::MathConstants<double>::twoPi * 440.0 * i / sampleRate));
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+
+    TEST_F (EditorFilesTest, ABookOfRealFilesIsListedWithItsMismatchAndItsReportSaved)
+    {
+        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tolva-book", {}, false);
+        ASSERT_TRUE (folder.createDirectory());
+        writeChapter (folder.getChildFile ("ch01.wav"), 44100.0);
+        writeChapter (folder.getChildFile ("ch02.wav"), 44100.0);
+        writeChapter (folder.getChildFile ("ch03.wav"), 48000.0);
+
+        editor->addFiles ({ folder.getFullPathName() });
+        const auto measured = [&] {
+            const auto all = processor.batch.get();
+            return all.size() == 3 && std::all_of (all.begin(), all.end(), [] (const auto& e) { return e.state == Tolva::FileBatch::done; });
+        };
+        ASSERT_TRUE (runMessagesUntil (30000, measured));
+
+        editor->showFileList (true);
+        auto* panel = childOf<Panel> (*editor);
+        ASSERT_NE (panel, nullptr);
+        panel->setFiles (processor.batch.get(), 0); // what the editor's timer does when the batch moves
+
+        EXPECT_EQ (panel->mismatch, (std::vector<juce::String> { "", "", "48 kHz, not 44.1 kHz" }));
+
+        const auto target = folder.getChildFile ("The Quiet Harbour.txt");
+        panel->saveButton.triggerClick();
+        ASSERT_TRUE (runMessagesUntil (500, [&] { return ! desktop.launches.empty(); }));
+        desktop.launches.back().done ({ folder.getChildFile ("The Quiet Harbour") });
+        EXPECT_EQ (panel->saveButton.getButtonText(), "Saved");
+
+        const auto lines = juce::StringArray::fromTokens (target.loadFileAsString(), "\n", {});
+        EXPECT_EQ (lines[0], "Tolva report, 5 Mar 2026\r");
+        EXPECT_TRUE (lines[1].startsWith ("3 files: ")) << lines[1];
+        EXPECT_TRUE (lines.contains ("ch03.wav: " + juce::String (panel->verdicts[2].failures() > 0 ? juce::String (panel->verdicts[2].failures()) + " TO FIX" : "PASS") + "\r"));
+        EXPECT_TRUE (lines.contains ("  Doesn't match the other files: 48 kHz, not 44.1 kHz.\r"));
+        EXPECT_TRUE (lines.contains (juce::String::fromUTF8 ("  WAV \xc2\xb7 48 kHz \xc2\xb7 mono\r")));
+
+        editor.reset();
+        folder.deleteRecursively();
     }
 
     TEST_F (EditorFilesTest, ThePanelCoversTheEditorAndClosesAfterTheClickThatClosedIt)
