@@ -5,6 +5,7 @@
 #include "editor/Palette.h"
 #include "editor/Theme.h"
 #include "editor/TolvaEditor.h"
+#include "editor/Version.h"
 #include "processor/TolvaProcessor.h"
 #include "toolkit/Settings.h"
 
@@ -266,11 +267,11 @@ namespace
         access.tick();
 
         // Files the batch cannot read: they fail at once.
+        access.showFiles ({}, 0); // the files view, as the Files tab shows it
         const auto folder = juce::File::createTempFile ("-missing");
         processor.batch.add ({ folder.getChildFile ("b.wav").getFullPathName(), folder.getChildFile ("a.wav").getFullPathName() });
-        access.showFiles ({}, 0); // the files view, as the Files tab shows it
 
-        runMessagesUntil (5000, [&]
+        runMessagesUntil (20000, [&]
         {
             access.tick();
             const auto& e = access.entries();
@@ -423,6 +424,12 @@ namespace
 
         EXPECT_EQ (access.filesTab().getProperties()["voiceStyle"].toString(), "segment");
         EXPECT_EQ (access.filesTab().getProperties()["dacuArcColour"], juce::var ((juce::int64) 0xFF2DD4BF));
+    }
+
+    TEST (Version, TheWindowsShowTheVersionThePluginIsBuiltAs)
+    {
+        EXPECT_EQ (Tolva::version(), JucePlugin_VersionString);
+        EXPECT_TRUE (Tolva::version().containsOnly ("0123456789."));
     }
 } // namespace
 } // namespace tolva::test

@@ -1,5 +1,5 @@
 // End to end: the built VST3 and LV2 bundles in a real (JUCE) host, with a play head
-// and the offline flag, no display and no sound server.
+// and the offline flag and no sound server; their window on an X server when there is one.
 #include "HostedPlugin.h"
 
 #include "processor/SavedState.h"
@@ -9,6 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+namespace juce
+{
+// JUCE's own loop step (what its modal loops run); public in all but the header.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace
 {
@@ -132,6 +138,17 @@ juce::AudioBuffer<float> noise (int channels, int samples, int seed)
     return ::testing::AssertionSuccess();
 }
 
+/** Runs the message loop for about ms milliseconds: JUCE's and the hosted plugin's
+    windows are made and painted from it. */
+void runMessages (int ms)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (5);
+}
+
 class EndToEnd : public ::testing::TestWithParam<Format>
 {
 };
@@ -195,6 +212,34 @@ TEST_P (EndToEnd, AnOfflineBounceIsTheLastExportInTheStateAndSurvivesARestore)
     ASSERT_NE (second, nullptr);
     second->restoreHostState (plugin->hostState());
     EXPECT_EQ (second->pluginState(), plugin->pluginState());
+}
+
+TEST_P (EndToEnd, ItsWindowOpensAtTheDesignSizeAndClosesOnARealXServer)
+{
+    // The window needs a display: scripts/test gives the run a virtual X server.
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no X display (DISPLAY is not set)";
+
+    const auto plugin = load (GetParam());
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->instance().hasEditor());
+
+    std::unique_ptr<juce::AudioProcessorEditor> window (plugin->instance().createEditorIfNeeded());
+    ASSERT_NE (window, nullptr);
+
+    // As a host shows it: a window of its own on the desktop, which the plugin's view
+    // is attached to once it is on screen.
+    window->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    window->setVisible (true);
+    runMessages (1000);
+
+    EXPECT_TRUE (window->isShowing());
+    EXPECT_EQ (window->getWidth(), 950) << "the plugin's view at 100 %";
+    EXPECT_EQ (window->getHeight(), 800);
+
+    window = nullptr;
+    runMessages (200);
+    EXPECT_EQ (plugin->instance().getActiveEditor(), nullptr);
 }
 
 TEST_P (EndToEnd, LoadingAndUnloadingTwiceCrashesNothing)
