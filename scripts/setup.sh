@@ -13,6 +13,9 @@ TOLVA_PACKAGES=(
     # A virtual X server for the tests that open the plugin's window and for
     # scripts/screenshot, with a window manager and the tools that find and grab windows.
     xvfb openbox xdotool imagemagick
+    # The end-to-end test in a real DAW (tests/host/ardour): Ardour runs headless
+    # through its Lua session tool; its session files are edited with Python.
+    ardour python3
 )
 
 tolva_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
