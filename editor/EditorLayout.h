@@ -34,7 +34,7 @@ struct EditorLayout
     static constexpr int switchRight = 158; // from the advice area's right edge to the switch's left
     static constexpr int switchTop = 16;
     static constexpr int adviceSide = 18, adviceTop = 52, adviceBottom = 16; // the advice list inside its area
-    static constexpr int roundButton = 24;   // About and Appearance, square
+    static constexpr int roundButton = 24;                                   // About and Appearance, square
     static constexpr int roundButtonStep = 34;
     static constexpr int sizeButtonWidth = 64, sizeButtonHeight = 26;
     static constexpr int stripHeight = 26;
@@ -58,7 +58,7 @@ struct StatusLayout
     static constexpr int sideInset = 14;
     static constexpr int clearWidth = 62, buttonHeight = 26;
     static constexpr int leftGap = 20;
-    static constexpr int tabsWidth = 300, tabsHeight = 28; // plugin only: zero wide in the app
+    static constexpr int tabsWidth = 300, tabsHeight = 28;             // plugin only: zero wide in the app
     static constexpr int exportTabWidth = 110, playbackTabWidth = 100; // the Files tab takes the rest
     static constexpr int tabInset = 2;
     static constexpr int arrowsGap = 12; // after the tabs, plugin only
@@ -67,10 +67,10 @@ struct StatusLayout
 
     juce::Rectangle<int> clear;
     juce::Rectangle<int> exportTabArea, playbackTabArea, filesTabArea; // the tabs' slots
-    juce::Rectangle<int> exportTab, playbackTab, filesTab;              // the tab buttons
+    juce::Rectangle<int> exportTab, playbackTab, filesTab;             // the tab buttons
     juce::Rectangle<int> previous, next, allFiles;
 
-    bool arrowsVisible = false;   // the files view with at least two files
+    bool arrowsVisible = false; // the files view with at least two files
     bool previousEnabled = false;
     bool nextEnabled = false;
     bool allFilesVisible = false; // the files view

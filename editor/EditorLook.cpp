@@ -10,34 +10,34 @@
 
 namespace
 {
-    using namespace Tolva;
+using namespace Tolva;
 
-    constexpr int regular = 0, semiBold = 2; // weights of quarn::style::fonts::printed
+constexpr int regular = 0, semiBold = 2; // weights of quarn::style::fonts::printed
 
-    // Buttons' texts and the switch's label; menu items are a little larger.
-    constexpr float buttonTextSize = 13.44f;
-    constexpr float menuTextSize = 14.56f;
-    constexpr float segmentCorner = 1.6f;
+// Buttons' texts and the switch's label; menu items are a little larger.
+constexpr float buttonTextSize = 13.44f;
+constexpr float menuTextSize = 14.56f;
+constexpr float segmentCorner = 1.6f;
 
-    juce::Colour alpha (juce::Colour colour, int byte)
-    {
-        return colour.withAlpha ((juce::uint8) byte);
-    }
+juce::Colour alpha (juce::Colour colour, int byte)
+{
+    return colour.withAlpha ((juce::uint8) byte);
+}
 
-    bool hasStyle (const juce::Button& button)
-    {
-        return button.getProperties()[dacu::properties::voiceStyle].toString().isNotEmpty();
-    }
+bool hasStyle (const juce::Button& button)
+{
+    return button.getProperties()[dacu::properties::voiceStyle].toString().isNotEmpty();
+}
 
-    // The tick of a ticked menu item, around (cx, cy).
-    void drawTick (juce::Graphics& g, float cx, float cy)
-    {
-        juce::Path tick;
-        tick.startNewSubPath (cx - 4.0f, cy);
-        tick.lineTo (cx - 1.0f, cy + 3.0f);
-        tick.lineTo (cx + 4.5f, cy - 3.5f);
-        g.strokePath (tick, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
+// The tick of a ticked menu item, around (cx, cy).
+void drawTick (juce::Graphics& g, float cx, float cy)
+{
+    juce::Path tick;
+    tick.startNewSubPath (cx - 4.0f, cy);
+    tick.lineTo (cx - 1.0f, cy + 3.0f);
+    tick.lineTo (cx + 4.5f, cy - 3.5f);
+    g.strokePath (tick, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
 } // namespace
 
 //==============================================================================
@@ -62,11 +62,14 @@ void TolvaEditor::Look::drawButtonBackground (juce::Graphics& g, juce::Button& b
         // The round form (the help strip's button).
         const juce::Rectangle<float> r (0.5f, 0.5f, std::max (w - 1.0f, 0.0f), std::max (h - 1.0f, 0.0f));
 
-        const auto fill = on ? (down ? 0x29 : highlighted ? 0x1F : 0x14) : (highlighted || down ? 0x0D : 0x00);
+        const auto fill = on ? (down ? 0x29 : highlighted ? 0x1F
+                                                          : 0x14)
+                             : (highlighted || down ? 0x0D : 0x00);
         g.setColour (alpha (colours::text, fill));
         g.fillEllipse (r);
 
-        g.setColour (on ? alpha (colours::text, 0x8C) : highlighted ? colours::muted : colours::panelEdge.darker (0.2f));
+        g.setColour (on ? alpha (colours::text, 0x8C) : highlighted ? colours::muted
+                                                                    : colours::panelEdge.darker (0.2f));
         g.drawEllipse (r, 1.0f);
         return;
     }
@@ -143,7 +146,10 @@ void TolvaEditor::Look::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
 }
 
 //==============================================================================
-TolvaEditor::InfoButton::InfoButton() : juce::Button ("About") {}
+TolvaEditor::InfoButton::InfoButton()
+    : juce::Button ("About")
+{
+}
 TolvaEditor::InfoButton::~InfoButton() = default;
 
 void TolvaEditor::InfoButton::paintButton (juce::Graphics& g, bool highlighted, bool)
@@ -157,7 +163,10 @@ void TolvaEditor::InfoButton::paintButton (juce::Graphics& g, bool highlighted, 
     g.drawText ("i", r, juce::Justification::centred, false);
 }
 
-TolvaEditor::ViewButton::ViewButton() : juce::Button ("View") {}
+TolvaEditor::ViewButton::ViewButton()
+    : juce::Button ("View")
+{
+}
 TolvaEditor::ViewButton::~ViewButton() = default;
 
 void TolvaEditor::ViewButton::paintButton (juce::Graphics& g, bool highlighted, bool)
@@ -173,7 +182,8 @@ void TolvaEditor::ViewButton::paintButton (juce::Graphics& g, bool highlighted, 
     g.fillPath (half);
 }
 
-TolvaEditor::OxbelSwitch::OxbelSwitch() : juce::Button ("Oxbel Settings")
+TolvaEditor::OxbelSwitch::OxbelSwitch()
+    : juce::Button ("Oxbel Settings")
 {
     setClickingTogglesState (true);
 }
@@ -226,8 +236,7 @@ void TolvaEditor::showSizeMenu()
     for (const auto& item : zoom::sizeMenu (current, limit))
     {
         menu.addItem (juce::String (item.percent) + "%", item.enabled, item.ticked,
-                      [target = juce::Component::SafePointer<TolvaWindow> (window), z = item.percent / 100.0]
-                      {
+                      [target = juce::Component::SafePointer<TolvaWindow> (window), z = item.percent / 100.0] {
                           if (target != nullptr)
                               target->setZoom (z);
                       });

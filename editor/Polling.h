@@ -34,8 +34,8 @@ juce::String meterKey (bool active, const float rmsDb[2], const float holdDb[2],
 /** What a pass on the processor's current record asks of the window. */
 struct NewPass
 {
-    bool seen = false;           // the pass is handled: it is new, measured and at least minimumSeconds long
-    int show = Reading::none;    // the live view to switch to; none to stay
+    bool seen = false;        // the pass is handled: it is new, measured and at least minimumSeconds long
+    int show = Reading::none; // the live view to switch to; none to stay
 };
 
 /** A pass must have run this long before it takes the window. */

@@ -113,10 +113,10 @@ juce::String valueKey (const TolvaEditor::Shown& s)
 bool sameReading (const Reading& a, const Reading& b)
 {
     return a.kind == b.kind && a.finished == b.finished && a.pass == b.pass && a.seconds == b.seconds
-        && a.rms == b.rms && a.peak == b.peak && a.truePeak == b.truePeak && a.noise == b.noise
-        && a.head == b.head && a.tail == b.tail && a.headSilent == b.headSilent && a.tailSilent == b.tailSilent
-        && a.gapSilence == b.gapSilence && a.noiseGated == b.noiseGated && a.channels == b.channels
-        && a.sameChannels == b.sameChannels && a.sampleRate == b.sampleRate && a.startSeconds == b.startSeconds;
+           && a.rms == b.rms && a.peak == b.peak && a.truePeak == b.truePeak && a.noise == b.noise
+           && a.head == b.head && a.tail == b.tail && a.headSilent == b.headSilent && a.tailSilent == b.tailSilent
+           && a.gapSilence == b.gapSilence && a.noiseGated == b.noiseGated && a.channels == b.channels
+           && a.sameChannels == b.sameChannels && a.sampleRate == b.sampleRate && a.startSeconds == b.startSeconds;
 }
 
 } // namespace Tolva::snapshot

@@ -16,7 +16,8 @@ int fromSetting (const juce::String& text)
 
 juce::String setting (int choice)
 {
-    return choice == lightTheme ? "light" : choice == systemTheme ? "auto" : "dark";
+    return choice == lightTheme ? "light" : choice == systemTheme ? "auto"
+                                                                  : "dark";
 }
 
 bool isDark (int choice, bool desktopDark)

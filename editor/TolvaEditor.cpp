@@ -22,44 +22,44 @@
 
 namespace
 {
-    namespace properties = dacu::properties;
+namespace properties = dacu::properties;
 
-    const juce::String minus { juce::CharPointer_UTF8 ("\xe2\x88\x92") }; // U+2212
+const juce::String minus { juce::CharPointer_UTF8 ("\xe2\x88\x92") }; // U+2212
 
-    // The accent property holds the colour's ARGB as a non-negative integer.
-    juce::var accent (juce::Colour colour)
-    {
-        return (juce::int64) colour.getARGB();
-    }
+// The accent property holds the colour's ARGB as a non-negative integer.
+juce::var accent (juce::Colour colour)
+{
+    return (juce::int64) colour.getARGB();
+}
 
-    void repaintAll (juce::Component& component)
-    {
-        component.repaint();
+void repaintAll (juce::Component& component)
+{
+    component.repaint();
 
-        for (auto* child : component.getChildren())
-            repaintAll (*child);
-    }
+    for (auto* child : component.getChildren())
+        repaintAll (*child);
+}
 
-    // The scroll bars' thumbs: the muted text colour, half covered.
-    juce::Colour thumbColour()
-    {
-        return Tolva::colours::muted.withAlpha ((juce::uint8) 0x80);
-    }
+// The scroll bars' thumbs: the muted text colour, half covered.
+juce::Colour thumbColour()
+{
+    return Tolva::colours::muted.withAlpha ((juce::uint8) 0x80);
+}
 
-    // What a repaint of an area asks: the part inside the editor, nothing when empty.
-    void repaintWithin (juce::Component& component, juce::Rectangle<int> area)
-    {
-        if (const auto inside = area.getIntersection (component.getLocalBounds()); ! inside.isEmpty())
-            component.repaint (inside);
-    }
+// What a repaint of an area asks: the part inside the editor, nothing when empty.
+void repaintWithin (juce::Component& component, juce::Rectangle<int> area)
+{
+    if (const auto inside = area.getIntersection (component.getLocalBounds()); ! inside.isEmpty())
+        component.repaint (inside);
+}
 
-    // The square the running pass's marker is drawn in: around a point 12 px in from the
-    // tab's right end, in its middle, room for the marker's halo.
-    constexpr int markerInset = 12;
-    constexpr int markerSquare = 18;
+// The square the running pass's marker is drawn in: around a point 12 px in from the
+// tab's right end, in its middle, room for the marker's halo.
+constexpr int markerInset = 12;
+constexpr int markerSquare = 18;
 
-    // The advice viewport's foot that its fade covers, repainted when it scrolls.
-    constexpr int fadeBand = 40;
+// The advice viewport's foot that its fade covers, repainted when it scrolls.
+constexpr int fadeBand = 40;
 } // namespace
 
 //==============================================================================
@@ -100,8 +100,7 @@ TolvaEditor::TolvaEditor (TolvaProcessor& p)
         addAndMakeVisible (tab);
     }
 
-    const auto stepToFile = [this] (Tolva::polling::FileStep step)
-    {
+    const auto stepToFile = [this] (Tolva::polling::FileStep step) {
         fileIndex = Tolva::polling::steppedFile (fileIndex, (int) entries.size(), step);
         showFilesView();
     };
@@ -141,8 +140,7 @@ TolvaEditor::TolvaEditor (TolvaProcessor& p)
     adviceView.setScrollBarsShown (true, false, true, false);
     adviceView.setScrollBarThickness (8);
     adviceView.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, thumbColour());
-    adviceView.onScrolled = [this]
-    {
+    adviceView.onScrolled = [this] {
         const auto bounds = adviceView.getBounds();
         repaintWithin (*this, bounds.withTop (bounds.getBottom() - fadeBand));
     };
@@ -177,8 +175,7 @@ TolvaEditor::TolvaEditor (TolvaProcessor& p)
     dacu::setHelp (view, "Appearance", "Dark, Light, or System (follows your computer).");
     dacu::setHelp (sizeButton, "Window size", "Pick a size, or drag the window's corner. " + command + " + and " + command + " " + minus + " work too.");
     dacu::setHelp (oxbelSwitch, "Oxbel settings", "Show each fix as settings in the Oxbel Voice Processor.");
-    dacu::setHelp (*map, "Level map", isApp ? "The level across the file. Drag across it to check just that part."
-                                            : "The level across the chapter. Click a red peak to copy its time.");
+    dacu::setHelp (*map, "Level map", isApp ? "The level across the file. Drag across it to check just that part." : "The level across the chapter. Click a red peak to copy its time.");
     dacu::setHelp (*meter, "Output", "The level playing now. Click the peak numbers to reset them.");
     dacu::setHelp (levelSpot, "Average level", "The chapter's RMS level. ACX wants " + minus + "23 to " + minus + "18 dB.");
     dacu::setHelp (peaksSpot, "Peaks", "The loudest sample. ACX wants " + minus + "3 dB or lower.");
@@ -361,8 +358,7 @@ void TolvaEditor::showViewMenu()
 
     for (const auto& [choice, text] : choices)
     {
-        menu.addItem (text, true, theme == choice, [editor = juce::Component::SafePointer<TolvaEditor> (this), c = choice]
-        {
+        menu.addItem (text, true, theme == choice, [editor = juce::Component::SafePointer<TolvaEditor> (this), c = choice] {
             if (editor != nullptr)
                 editor->chooseTheme (c);
         });

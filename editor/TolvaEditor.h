@@ -51,23 +51,23 @@ public:
         plain value whose passes share their level maps. */
     struct Shown
     {
-        Tolva::Pass now;          // the shown tab's record, the running pass, or the file's (part) result
-        Tolva::Pass before;       // while measuring: the tab's record the running pass will replace
-        bool measuring = false;   // a live pass of the shown tab's kind runs, and now is that pass
-        bool exportTab = true;    // not the playback tab (also true in the files view)
-        bool files = false;       // the files view is shown
-        Tolva::FileFacts facts;   // facts of now in the files view (the part's while a finished part is shown)
-        juce::String name;        // file name of the selected file
-        juce::String error;       // error text of the selected file when its measurement failed
-        int selected = -1;        // index of the selected file in the batch copy; -1 none
-        int count = 0;            // files in the batch copy
-        float progress = 0.0f;    // whole-file progress of the selected file, 0..1
-        bool busy = false;        // the selected file is queued or being measured
-        Tolva::Pass whole;        // the selected file's whole-file result, kept while a part is shown
+        Tolva::Pass now;        // the shown tab's record, the running pass, or the file's (part) result
+        Tolva::Pass before;     // while measuring: the tab's record the running pass will replace
+        bool measuring = false; // a live pass of the shown tab's kind runs, and now is that pass
+        bool exportTab = true;  // not the playback tab (also true in the files view)
+        bool files = false;     // the files view is shown
+        Tolva::FileFacts facts; // facts of now in the files view (the part's while a finished part is shown)
+        juce::String name;      // file name of the selected file
+        juce::String error;     // error text of the selected file when its measurement failed
+        int selected = -1;      // index of the selected file in the batch copy; -1 none
+        int count = 0;          // files in the batch copy
+        float progress = 0.0f;  // whole-file progress of the selected file, 0..1
+        bool busy = false;      // the selected file is queued or being measured
+        Tolva::Pass whole;      // the selected file's whole-file result, kept while a part is shown
         Tolva::FileFacts wholeFacts;
-        bool partShown = false;   // a part is queued, being measured or measured
-        bool partBusy = false;    // that part is queued or being measured
-        float partFrom = 0.0f;    // the part range as requested, seconds
+        bool partShown = false; // a part is queued, being measured or measured
+        bool partBusy = false;  // that part is queued or being measured
+        float partFrom = 0.0f;  // the part range as requested, seconds
         float partTo = 0.0f;
     };
 
@@ -233,12 +233,12 @@ private:
     // Members, in construction order (destroyed in reverse).
     std::unique_ptr<AdviceList> adviceList; // viewed inside adviceView, which does not own it
     AdviceViewport adviceView;
-    juce::String adviceKey;                 // key of the advice list's layout; emptied to force a new one
-    juce::Rectangle<int> adviceBounds;      // adviceView's bounds, set by resized
-    juce::String structKey, valueKey;       // the last snapshot's keys taken by the timer
-    double lastValueRepaint = 0.0;          // ms (high-resolution counter) of the last values-only repaint
-    bool valuesDirty = false;               // a repaint of the status, cards and room tone is pending
-    bool structDirty = false;               // a repaint of everything is pending
+    juce::String adviceKey;            // key of the advice list's layout; emptied to force a new one
+    juce::Rectangle<int> adviceBounds; // adviceView's bounds, set by resized
+    juce::String structKey, valueKey;  // the last snapshot's keys taken by the timer
+    double lastValueRepaint = 0.0;     // ms (high-resolution counter) of the last values-only repaint
+    bool valuesDirty = false;          // a repaint of the status, cards and room tone is pending
+    bool structDirty = false;          // a repaint of everything is pending
     dacu::InfoStrip infoStrip { *this };
     juce::Component levelSpot, peaksSpot, noiseSpot, toneSpot; // hover-help hot-spots over the cards and room tone
     juce::TextButton sizeButton { "100%" };

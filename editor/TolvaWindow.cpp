@@ -8,16 +8,16 @@
 
 namespace
 {
-    bool isStandalone (const juce::AudioProcessor& processor)
-    {
-        return processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
-    }
+bool isStandalone (const juce::AudioProcessor& processor)
+{
+    return processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+}
 
-    // The zoom is stored under the window's name, so the plugin and the app keep their own.
-    juce::String windowNameFor (bool isApp)
-    {
-        return isApp ? Tolva::productName + " app" : Tolva::productName;
-    }
+// The zoom is stored under the window's name, so the plugin and the app keep their own.
+juce::String windowNameFor (bool isApp)
+{
+    return isApp ? Tolva::productName + " app" : Tolva::productName;
+}
 } // namespace
 
 //==============================================================================

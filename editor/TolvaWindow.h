@@ -11,21 +11,21 @@ class TolvaProcessor;
 
 namespace TolvaWindowParts
 {
-    /** Owns the main component. A base declared before the scaled editor, so that the
-        main component exists before the scaled editor is built around it (which needs
-        its size) and is destroyed after it. */
-    struct Holder
-    {
-        std::unique_ptr<TolvaEditor> editor;
-    };
+/** Owns the main component. A base declared before the scaled editor, so that the
+    main component exists before the scaled editor is built around it (which needs
+    its size) and is destroyed after it. */
+struct Holder
+{
+    std::unique_ptr<TolvaEditor> editor;
+};
 
-    /** The window's look: draws the resize corner. */
-    class GripLook : public juce::LookAndFeel_V4
-    {
-    public:
-        ~GripLook() override;
-        void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
-    };
+/** The window's look: draws the resize corner. */
+class GripLook : public juce::LookAndFeel_V4
+{
+public:
+    ~GripLook() override;
+    void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
+};
 } // namespace TolvaWindowParts
 
 /** What the host (or the standalone application) shows: the main component, always laid

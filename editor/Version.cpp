@@ -2,7 +2,7 @@
 
 // TOLVA_VERSION is set on this file alone by the build, from the project's version.
 #ifndef TOLVA_VERSION
-  #error "The build sets TOLVA_VERSION to the project's version"
+#error "The build sets TOLVA_VERSION to the project's version"
 #endif
 
 namespace Tolva

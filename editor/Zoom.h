@@ -40,10 +40,10 @@ double limited (double zoom);
 
 enum class Key
 {
-    none,  // not a zoom key (or Ctrl is not held)
-    up,    // Ctrl with + or = (also the number pad's +)
-    down,  // Ctrl with - or _ (also the number pad's -)
-    reset  // Ctrl with 0
+    none, // not a zoom key (or Ctrl is not held)
+    up,   // Ctrl with + or = (also the number pad's +)
+    down, // Ctrl with - or _ (also the number pad's -)
+    reset // Ctrl with 0
 };
 
 /** Which zoom key a key press is. Only presses with the platform's command modifier count. */

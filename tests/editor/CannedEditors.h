@@ -130,7 +130,7 @@ private:
     {
         const auto e = batch.get();
         return e.size() == 3 && e[0].state == Tolva::FileBatch::done && e[1].state == Tolva::FileBatch::failed
-            && e[2].state == Tolva::FileBatch::busy && e[2].progress > 0.0f;
+               && e[2].state == Tolva::FileBatch::busy && e[2].progress > 0.0f;
     }
 
     static Tolva::FileResult measure (juce::WaitableEvent& release, const juce::File& file, const std::function<bool (float)>& progress)
@@ -165,8 +165,7 @@ private:
     }
 
     juce::WaitableEvent release;
-    Tolva::FileBatch batch { [this] (const juce::File& file, const std::function<bool (float)>& progress, double, double)
-                             { return measure (release, file, progress); } };
+    Tolva::FileBatch batch { [this] (const juce::File& file, const std::function<bool (float)>& progress, double, double) { return measure (release, file, progress); } };
 };
 
 /** A processor in a canned state with its window around the editor. */

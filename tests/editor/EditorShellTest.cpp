@@ -271,8 +271,7 @@ namespace
         const auto folder = juce::File::createTempFile ("-missing");
         processor.batch.add ({ folder.getChildFile ("b.wav").getFullPathName(), folder.getChildFile ("a.wav").getFullPathName() });
 
-        runMessagesUntil (20000, [&]
-        {
+        runMessagesUntil (20000, [&] {
             access.tick();
             const auto& e = access.entries();
             return e.size() == 2 && e[0].state == Tolva::FileBatch::failed && e[1].state == Tolva::FileBatch::failed;

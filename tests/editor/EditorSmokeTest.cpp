@@ -85,8 +85,7 @@ namespace
                     for (int flags = 0; flags < 8; ++flags)
                     {
                         button->setToggleState ((flags & 4) != 0, juce::dontSendNotification);
-                        render (std::max (size.x, 1), std::max (size.y, 1), [&] (juce::Graphics& g)
-                        {
+                        render (std::max (size.x, 1), std::max (size.y, 1), [&] (juce::Graphics& g) {
                             look.drawButtonBackground (g, *button, juce::Colours::transparentBlack, (flags & 1) != 0, (flags & 2) != 0);
                             look.drawButtonText (g, *button, (flags & 1) != 0, (flags & 2) != 0);
                         });
@@ -98,8 +97,7 @@ namespace
             {
                 for (int flags = 0; flags < 16; ++flags)
                 {
-                    render (std::max (width, 1), 24, [&] (juce::Graphics& g)
-                    {
+                    render (std::max (width, 1), 24, [&] (juce::Graphics& g) {
                         look.drawPopupMenuBackground (g, width, 24);
                         look.drawPopupMenuItem (g, { 0, 0, width, 24 }, (flags & 8) != 0, (flags & 1) != 0, (flags & 2) != 0,
                                                 (flags & 4) != 0, false, "115%", (flags & 4) != 0 ? "Ctrl =" : "", nullptr, nullptr);
@@ -119,26 +117,22 @@ namespace
         auto& tab = canned.access().exportTab();
         ASSERT_TRUE (tab.getToggleState());
 
-        const auto pixel = [&] (bool highlighted)
-        {
-            return render (tab.getWidth(), tab.getHeight(), [&] (juce::Graphics& g)
-                           { look.drawButtonBackground (g, tab, juce::Colours::transparentBlack, highlighted, false); })
+        const auto pixel = [&] (bool highlighted) {
+            return render (tab.getWidth(), tab.getHeight(), [&] (juce::Graphics& g) { look.drawButtonBackground (g, tab, juce::Colours::transparentBlack, highlighted, false); })
                 .getPixelAt (tab.getWidth() / 2, tab.getHeight() / 2);
         };
 
         // The image keeps premultiplied pixels: the colour comes back within a few steps.
-        const auto near = [] (juce::Colour got, juce::Colour expected)
-        {
+        const auto near = [] (juce::Colour got, juce::Colour expected) {
             return got.getAlpha() == expected.getAlpha() && std::abs (got.getRed() - expected.getRed()) <= 3
-                && std::abs (got.getGreen() - expected.getGreen()) <= 3 && std::abs (got.getBlue() - expected.getBlue()) <= 3;
+                   && std::abs (got.getGreen() - expected.getGreen()) <= 3 && std::abs (got.getBlue() - expected.getBlue()) <= 3;
         };
 
         EXPECT_TRUE (near (pixel (false), juce::Colour (0x2E0F766E))) << pixel (false).toDisplayString (true);
         EXPECT_TRUE (near (pixel (true), juce::Colour (0x3D0F766E))) << pixel (true).toDisplayString (true);
 
         auto& other = canned.access().playbackTab();
-        const auto idle = render (other.getWidth(), other.getHeight(), [&] (juce::Graphics& g)
-                                  { look.drawButtonBackground (g, other, juce::Colours::transparentBlack, false, false); });
+        const auto idle = render (other.getWidth(), other.getHeight(), [&] (juce::Graphics& g) { look.drawButtonBackground (g, other, juce::Colours::transparentBlack, false, false); });
         EXPECT_TRUE (opaqueBounds (idle).isEmpty()) << "an unselected tab shows nothing until hovered";
 
         Tolva::useColours (true);

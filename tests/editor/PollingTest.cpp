@@ -10,8 +10,8 @@ namespace tolva::test
 {
 namespace
 {
-    using Tolva::Reading;
     using Tolva::FileBatch;
+    using Tolva::Reading;
     namespace polling = Tolva::polling;
     namespace snapshot = Tolva::snapshot;
 
@@ -47,7 +47,7 @@ namespace
         const Case cases[] = {
             { Reading::complete, Reading::playback, Reading::complete }, // a held export, whatever was heard last
             { Reading::none, Reading::playback, Reading::playback },
-            { Reading::none, Reading::complete, Reading::complete },     // an export since cleared
+            { Reading::none, Reading::complete, Reading::complete }, // an export since cleared
             { Reading::none, Reading::none, Reading::complete },
         };
 
@@ -80,7 +80,7 @@ namespace
 
     TEST (MeterKey, TheMeterIsActiveForThreeHundredMillisecondsAfterABlockAcrossTheCounterWrap)
     {
-        EXPECT_FALSE (polling::meterActive (0, 100));          // never a block
+        EXPECT_FALSE (polling::meterActive (0, 100)); // never a block
         EXPECT_TRUE (polling::meterActive (1000, 1299));
         EXPECT_FALSE (polling::meterActive (1000, 1300));
         EXPECT_TRUE (polling::meterActive (0xFFFFFF00u, 0x20)); // the counter wrapped 0x120 ms later

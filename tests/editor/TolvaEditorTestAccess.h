@@ -12,7 +12,10 @@
 class TolvaEditorTestAccess
 {
 public:
-    explicit TolvaEditorTestAccess (TolvaEditor& e) : editor (e) {}
+    explicit TolvaEditorTestAccess (TolvaEditor& e)
+        : editor (e)
+    {
+    }
 
     // Driving.
     void tick() { editor.timerCallback(); }

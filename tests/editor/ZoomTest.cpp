@@ -43,7 +43,7 @@ namespace
             { KeyPress ('-', ctrl | ModifierKeys::shiftModifier, '_'), zoom::Key::down },
             { KeyPress (KeyPress::numberPadSubtract, ctrl, 0), zoom::Key::down },
             { KeyPress ('0', ctrl, '0'), zoom::Key::reset },
-            { KeyPress ('=', ModifierKeys(), '='), zoom::Key::none },       // without Ctrl the key goes on
+            { KeyPress ('=', ModifierKeys(), '='), zoom::Key::none }, // without Ctrl the key goes on
             { KeyPress ('=', ModifierKeys::altModifier, '='), zoom::Key::none },
             { KeyPress ('9', ctrl, '9'), zoom::Key::none },
         };
@@ -64,15 +64,15 @@ namespace
             { zoom::Key::up, 1.0, 2.0, 1.15 },
             { zoom::Key::down, 1.0, 2.0, 0.85 },
             { zoom::Key::reset, 1.5, 2.0, 1.0 },
-            { zoom::Key::up, 0.997, 2.0, 1.15 },  // counts as 100 %
+            { zoom::Key::up, 0.997, 2.0, 1.15 }, // counts as 100 %
             { zoom::Key::down, 1.003, 2.0, 0.85 },
             { zoom::Key::up, 1.1494, 2.0, 1.25 }, // a window 1092 wide counts as 115 %
             { zoom::Key::up, 2.0, 2.0, 2.0 },     // no step beyond
             { zoom::Key::down, 0.6, 2.0, 0.6 },
             { zoom::Key::up, 1.0, 1.04375, 1.04375 }, // the app on a 1440 x 875 display: at most the fit
             { zoom::Key::reset, 1.0, 1.04375, 1.0 },
-            { zoom::Key::reset, 1.0, 0.6, 0.6 },      // a display too small for 100 %
-            { zoom::Key::down, 1.5, 0.6, 1.25 },      // down is never held to the fit
+            { zoom::Key::reset, 1.0, 0.6, 0.6 }, // a display too small for 100 %
+            { zoom::Key::down, 1.5, 0.6, 1.25 }, // down is never held to the fit
         };
 
         for (const auto& c : cases)
@@ -112,8 +112,7 @@ namespace
 
     TEST (SizeMenu, TicksTheStepWithinHalfAPercentAndEnablesTheStepsThatFit)
     {
-        const auto ticked = [] (const std::vector<zoom::MenuItem>& items)
-        {
+        const auto ticked = [] (const std::vector<zoom::MenuItem>& items) {
             juce::StringArray t;
             for (const auto& item : items)
                 if (item.ticked)
@@ -121,8 +120,7 @@ namespace
             return t.joinIntoString (",");
         };
 
-        const auto enabled = [] (const std::vector<zoom::MenuItem>& items)
-        {
+        const auto enabled = [] (const std::vector<zoom::MenuItem>& items) {
             juce::StringArray t;
             for (const auto& item : items)
                 if (item.enabled)

@@ -22,8 +22,7 @@ bool addEditorPages()
         for (const auto& [theme, themeName] : { std::pair { 0, "dark" }, std::pair { 1, "light" } })
         {
             TolvaGallery::add ({ juce::String ("editor-") + name + "-" + themeName, TolvaEditor::designWidth, TolvaEditor::designHeight,
-                                 [state = state, theme = theme] (juce::Graphics& g)
-                                 {
+                                 [state = state, theme = theme] (juce::Graphics& g) {
                                      CannedEditor canned (state);
                                      drawImage (g, canned.paintEditor (theme));
                                  } });
@@ -37,8 +36,7 @@ bool addEditorPages()
         {
             TolvaGallery::add ({ juce::String ("editor-zoom-") + juce::String (percent) + "-" + themeName,
                                  juce::roundToInt (TolvaEditor::designWidth * zoom), juce::roundToInt (TolvaEditor::designHeight * zoom),
-                                 [zoom = zoom, theme = theme] (juce::Graphics& g)
-                                 {
+                                 [zoom = zoom, theme = theme] (juce::Graphics& g) {
                                      CannedEditor canned (Canned::failingExport);
                                      drawImage (g, canned.paintWindow (zoom, theme));
                                  } });
@@ -58,8 +56,7 @@ void paintMenus (juce::Graphics& g, int theme)
 
     g.fillAll (Tolva::colours::window);
 
-    const auto menu = [&] (int x, int width, const std::vector<std::tuple<juce::String, bool, bool, bool>>& items, const juce::String& header)
-    {
+    const auto menu = [&] (int x, int width, const std::vector<std::tuple<juce::String, bool, bool, bool>>& items, const juce::String& header) {
         constexpr int itemHeight = 24;
         const auto height = itemHeight * ((int) items.size() + (header.isNotEmpty() ? 1 : 0)) + 8;
 
@@ -83,12 +80,11 @@ void paintMenus (juce::Graphics& g, int theme)
     };
 
     menu (16, 150, { { "Dark", true, false, theme == 0 }, { "Light", true, true, theme == 1 }, { "System", true, false, false } }, "Appearance");
-    menu (190, 220, { { "85%", true, false, false }, { "100%", true, false, true }, { "115%", true, true, false }, { "175%", false, false, false },
-                      { juce::String ("Bigger or smaller: Ctrl + and Ctrl ") + juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92")), false, false, false } },
+    menu (190, 220, { { "85%", true, false, false }, { "100%", true, false, true }, { "115%", true, true, false }, { "175%", false, false, false }, { juce::String ("Bigger or smaller: Ctrl + and Ctrl ") + juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92")), false, false, false } },
           {});
 }
 
 const bool added = addEditorPages()
-                && TolvaGallery::add ({ "editor-menus-dark", 430, 170, [] (juce::Graphics& g) { paintMenus (g, 0); } })
-                && TolvaGallery::add ({ "editor-menus-light", 430, 170, [] (juce::Graphics& g) { paintMenus (g, 1); } });
+                   && TolvaGallery::add ({ "editor-menus-dark", 430, 170, [] (juce::Graphics& g) { paintMenus (g, 0); } })
+                   && TolvaGallery::add ({ "editor-menus-light", 430, 170, [] (juce::Graphics& g) { paintMenus (g, 1); } });
 } // namespace
