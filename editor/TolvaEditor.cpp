@@ -11,7 +11,7 @@
 #include "editor/Snapshot.h"
 #include "editor/Theme.h"
 #include "editor/TolvaWindow.h"
-#include "editor/Version.h"
+#include "editor/Product.h"
 #include "editor/panels/AboutPanel.h"
 #include "editor/panels/ExportPanel.h"
 #include "editor/panels/FilesPanel.h"

@@ -2,7 +2,7 @@
 
 #include "editor/EditorEnvironment.h"
 #include "editor/Palette.h"
-#include "editor/Version.h"
+#include "editor/Product.h"
 #include "processor/TolvaProcessor.h"
 #include "toolkit/Settings.h"
 

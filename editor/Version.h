@@ -1,16 +1,13 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
-/** What the windows call the product, and its version as the build names it. */
+/** The version of this build: the project's version, which the plugin target passes to
+    everything built with it (JucePlugin_VersionString). The one place the editor reads
+    it from. */
 namespace Tolva
 {
+#ifndef JucePlugin_VersionString
+#error "The editor is built with the plugin's compile definitions, which give the version"
+#endif
 
-/** The product's name: the window name, the settings' product key. */
-inline const juce::String productName { "Tolva" };
-
-/** The project's version ("0.1.0"), taken from the build, so that the windows never show
-    a number of their own. */
-juce::String version();
-
+inline constexpr const char* version = JucePlugin_VersionString;
 } // namespace Tolva

@@ -427,8 +427,10 @@ namespace
 
     TEST (Version, TheWindowsShowTheVersionThePluginIsBuiltAs)
     {
-        EXPECT_EQ (Tolva::version(), JucePlugin_VersionString);
-        EXPECT_TRUE (Tolva::version().containsOnly ("0123456789."));
+        // What the about panel shows is what the plugin tells its hosts: the project's version.
+        EXPECT_STREQ (Tolva::version, JucePlugin_VersionString);
+        EXPECT_TRUE (juce::String (Tolva::version).matchesWildcard ("*.*.*", false));
+        EXPECT_TRUE (juce::String (Tolva::version).containsOnly ("0123456789."));
     }
 } // namespace
 } // namespace tolva::test
