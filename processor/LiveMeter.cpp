@@ -15,6 +15,13 @@ namespace
     {
         return peak > 0.0f ? 20.0f * std::log10 (std::max (smallestPeak, peak)) : silenceDb;
     }
+
+    /** A broken host's inf or NaN counts as silence, as in the chapter meter: one such
+        sample would otherwise hold the meter at "inf" or at nothing for seconds. */
+    float finiteOrZero (float sample) noexcept
+    {
+        return std::isfinite (sample) ? sample : 0.0f;
+    }
 } // namespace
 
 void LiveMeter::prepare (double sampleRate) noexcept
@@ -42,9 +49,10 @@ void LiveMeter::process (const float* left, const float* right, int n) noexcept
 
             for (int i = 0; i < run; ++i)
             {
-                const double v = x[i];
+                const float sample = finiteOrZero (x[i]);
+                const double v = sample;
                 sum += v * v;
-                peak = std::max (peak, std::abs (x[i]));
+                peak = std::max (peak, std::abs (sample));
             }
 
             sumSquares[c] = sum;

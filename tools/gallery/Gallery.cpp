@@ -8,10 +8,9 @@
 #include "toolkit/Fonts.h"
 #include "toolkit/InfoStrip.h"
 #include "toolkit/Settings.h"
+#include "tools/home/TemporaryHome.h"
 
-#include <cstdlib>
 #include <iostream>
-#include <unistd.h>
 
 namespace
 {
@@ -373,16 +372,10 @@ int main (int argc, char** argv)
 
     const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
 
-    char home[] = "/tmp/tolva-gallery-XXXXXX";
+    const TolvaTools::TemporaryHome home ("tolva-gallery");
 
-    if (mkdtemp (home) == nullptr)
-    {
-        std::perror ("mkdtemp");
+    if (! home.made())
         return 1;
-    }
-
-    setenv ("HOME", home, 1);
-    unsetenv ("XDG_CONFIG_HOME");
 
     auto result = 0;
 
@@ -419,6 +412,5 @@ int main (int argc, char** argv)
         }
     }
 
-    juce::File (home).deleteRecursively();
     return result;
 }

@@ -9,14 +9,15 @@ namespace
 
 using TolvaTest::Rig;
 
-constexpr int noPlayHead = -2; // the processor has no play head at all
+constexpr int noPlayHead = -3; // the processor has no play head at all
+constexpr int noPosition = -2; // the play head gives no position in this block
 constexpr int noTime = -1;     // the play head gives a position without a time
 
 /** One block as the host delivers it. */
 struct Block
 {
     bool offline;
-    juce::int64 position; // samples, or noPlayHead, or noTime
+    juce::int64 position; // samples, or noPlayHead, noPosition or noTime
     bool playing = true;
     int samples = 512;
 };
@@ -64,6 +65,26 @@ const PassCase passCases[] = {
     { "an empty block does not split an offline pass",
       { { off, 0, false }, { off, 512, false, 0 }, { off, 512, false }, { off, 1024, false } }, 1, true, {}, 1536 },
     { "an empty block does not start a pass", { { rt, 0, true, 0 } }, 0, false, {} },
+
+    // Hosts that give a position only where their transport changes, as LV2 hosts do
+    // through JUCE's wrapper: the last one holds until the next.
+    { "a roll goes on through blocks without a position",
+      { { rt, 0 }, { rt, noPosition }, { rt, noPosition } }, 1, true, {}, 1536 },
+    { "the position carried forward meets the host's next one: no jump",
+      { { rt, 0 }, { rt, noPosition }, { rt, noPosition }, { rt, 1536 } }, 1, true, {}, 2048 },
+    { "a seek while rolling starts a new pass",
+      { { rt, 0 }, { rt, noPosition }, { rt, 100000 }, { rt, noPosition } }, 2, true, { 1 }, 1024 },
+    { "a stop ends the roll, and the blocks after it stay outside any pass",
+      { { rt, 0 }, { rt, noPosition }, { rt, 1024, false }, { rt, noPosition }, { off, noPosition } }, 1, false, { 1 }, 1024 },
+    { "an offline pre-roll with the transport stopped is outside the export",
+      { { rt, 5000, false }, { rt, noPosition, false }, { off, noPosition }, { off, noPosition },
+        { off, 5000 }, { off, noPosition }, { off, noPosition }, { off, 6536, false }, { rt, noPosition } }, 1, false, { 2 }, 1536 },
+    { "once the host has skipped a block, its word that it stopped holds offline too",
+      { { rt, 0 }, { rt, noPosition }, { off, 512, false }, { off, 1024, false } }, 1, false, { 1 } },
+    { "a play head that never gives a position: offline runs",
+      { { off, noPosition }, { off, noPosition } }, 1, true, {}, 1024 },
+    { "a play head that never gives a position: real time does not run",
+      { { rt, noPosition }, { rt, noPosition } }, 0, false, {} },
 };
 
 TEST (PassDetection, PassesStartContinueAndEndAsTheHostPlays)
@@ -77,6 +98,7 @@ TEST (PassDetection, PassesStartContinueAndEndAsTheHostPlays)
         for (const auto& b : c.blocks)
         {
             rig.processor->setPlayHead (b.position == noPlayHead ? nullptr : &rig.head);
+            rig.head.givesPosition = b.position != noPosition;
             rig.head.samples = b.position >= 0 ? std::optional<juce::int64> (b.position) : std::nullopt;
             rig.head.playing = b.playing;
 
@@ -125,6 +147,47 @@ TEST (PassDetection, AfterPreparingTheFirstPositionCountsAsMoved)
     EXPECT_TRUE (rig.processor->passActive);
     EXPECT_EQ (rig.processor->passCount, 2);
     EXPECT_EQ (rig.processor->meter.position, 512) << "the first block was measured";
+}
+
+// Hosts that give a position in every block (VST3) and hosts that give one only
+// where the transport changes (LV2) leave the same last export: the part the
+// transport rolled through, to the sample, without the pre-roll.
+TEST (PassDetection, AnExportLeavesOnlyWhatTheTransportRolledThroughWhetherOrNotEveryBlockHasAPosition)
+{
+    for (bool everyBlock : { true, false })
+    {
+        SCOPED_TRACE (everyBlock ? "a position in every block" : "positions where the transport changes");
+        Rig rig;
+        auto& p = *rig.processor;
+        rig.exportAfterPreRoll (everyBlock, 240000, 2.0, 3.0);
+        rig.poll();
+
+        EXPECT_EQ (p.lastExport.reading.kind, Tolva::Reading::complete);
+        EXPECT_FLOAT_EQ (p.lastExport.reading.seconds, 3.0f);
+        EXPECT_FLOAT_EQ (p.lastExport.reading.startSeconds, 5.0f);
+        EXPECT_FALSE (p.isLive);
+
+        Rig alone;
+        alone.play (3.0);
+        EXPECT_NEAR (p.lastExport.reading.rms, alone.processor->meter.read().rms, 0.001f) << "no pre-roll in it";
+        EXPECT_EQ (p.lastExport.reading.head, alone.processor->meter.read().head);
+    }
+}
+
+// The host does not send its position again because it prepared the plugin: a roll
+// carried across a prepare runs on, as a new pass from where the transport is.
+TEST (PassDetection, APrepareKeepsTheHostsLastWord)
+{
+    Rig rig;
+    rig.block (480, false);
+    rig.head.givesPosition = false;
+    rig.block (480, false);
+
+    rig.processor->prepareToPlay (TolvaTest::rate, 512);
+    rig.block (480, false);
+    EXPECT_TRUE (rig.processor->passActive);
+    EXPECT_EQ (rig.processor->passCount, 2);
+    EXPECT_FLOAT_EQ (rig.processor->passStart, 960.0f / 48000.0f) << "the carried position, in seconds";
 }
 
 TEST (PassDetection, AJumpEndsThePassWithItsMapThenStartsTheNextInTheSameBlock)
