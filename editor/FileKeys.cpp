@@ -26,7 +26,7 @@ FileKey fileKey (const juce::KeyPress& key, bool filesMode, const std::vector<Fi
     if (code == juce::KeyPress::escapeKey)
     {
         const auto partShown = fileIndex >= 0 && fileIndex < (int) entries.size()
-                            && entries[(size_t) fileIndex].partState != FileBatch::idle;
+                               && entries[(size_t) fileIndex].partState != FileBatch::idle;
         return partShown ? FileKey::wholeFile : FileKey::unused;
     }
 

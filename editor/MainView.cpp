@@ -185,13 +185,13 @@ void paintPulse (juce::Graphics& g, juce::Rectangle<int> tab, PulseAlphas alphas
 //==============================================================================
 namespace
 {
-    constexpr float bodyCorner = 4.8f, cardsCorner = 4.0f;
-    constexpr int textGap = 10;      // between the file arrows or the buttons and the status text
-    constexpr int tabTextGap = 16;   // between the view tabs and the status text
-    constexpr int appTextGap = 4;    // the app has no tabs: its text starts where they would
-    constexpr int fadeHeight = 34;   // the advice fade over the viewport's foot
-    constexpr int fadeScrollBar = 10; // left uncovered on the right, where the scroll bar is
-    constexpr int fadeSlack = 2;      // within this of the list's end, nothing more lies below
+constexpr float bodyCorner = 4.8f, cardsCorner = 4.0f;
+constexpr int textGap = 10;       // between the file arrows or the buttons and the status text
+constexpr int tabTextGap = 16;    // between the view tabs and the status text
+constexpr int appTextGap = 4;     // the app has no tabs: its text starts where they would
+constexpr int fadeHeight = 34;    // the advice fade over the viewport's foot
+constexpr int fadeScrollBar = 10; // left uncovered on the right, where the scroll bar is
+constexpr int fadeSlack = 2;      // within this of the list's end, nothing more lies below
 } // namespace
 
 void TolvaEditor::paint (juce::Graphics& g)
@@ -208,8 +208,8 @@ void TolvaEditor::paint (juce::Graphics& g)
 
     const auto s = shown();
     const auto verdict = s.now.reading.kind != Reading::none
-                           ? judge (s.now.reading, s.now.map.get(), s.files ? &s.facts : nullptr)
-                           : Verdict();
+                             ? judge (s.now.reading, s.now.map.get(), s.files ? &s.facts : nullptr)
+                             : Verdict();
 
     if (g.clipRegionIntersects (statusArea))
         paintStatus (g, s, verdict);

@@ -92,9 +92,9 @@ namespace
     {
         touch ("a/ch1.wav");
         touch ("b/ch2.wav");
-        link ("a/up", root.getFullPathName());                      // back to the top
-        link ("a/self", ".");                                       // to itself, relative
-        link ("b/toA", root.getChildFile ("a").getFullPathName());  // across
+        link ("a/up", root.getFullPathName());                         // back to the top
+        link ("a/self", ".");                                          // to itself, relative
+        link ("b/toA", root.getChildFile ("a").getFullPathName());     // across
         link ("chain", root.getChildFile ("b/toA").getFullPathName()); // a link to a link
 
         const auto result = walk ({ root.getFullPathName(), root.getChildFile ("chain").getFullPathName() });
@@ -157,8 +157,15 @@ namespace
         };
 
         const Case cases[] = {
-            { 0, -1, 3, 0 }, { 1, -1, 3, 0 }, { 2, 1, 3, 2 }, { 1, 1, 3, 2 },
-            { 5, 0, 3, 2 }, { -1, 0, 3, 0 }, { 7, -1, 3, 2 }, { 0, 1, 0, 0 }, { 0, -1, 0, 0 },
+            { 0, -1, 3, 0 },
+            { 1, -1, 3, 0 },
+            { 2, 1, 3, 2 },
+            { 1, 1, 3, 2 },
+            { 5, 0, 3, 2 },
+            { -1, 0, 3, 0 },
+            { 7, -1, 3, 2 },
+            { 0, 1, 0, 0 },
+            { 0, -1, 0, 0 },
         };
 
         for (const auto& c : cases)
@@ -211,8 +218,7 @@ namespace
         editor.fileDragEnter ({ folder }, 10, 10);
         editor.filesDropped ({ folder }, 10, 10);
 
-        const auto names = [&processor]
-        {
+        const auto names = [&processor] {
             juce::StringArray list;
             for (const auto& entry : processor.batch.get())
                 list.add (entry.file.getFileName());
@@ -235,8 +241,7 @@ namespace
         Tolva::useColours (true);
         TolvaProcessor processor;
         TolvaEditor editor (processor);
-        const auto corner = [&editor]
-        {
+        const auto corner = [&editor] {
             // Inside the window, outside every panel and the dashed frame.
             return render (editor.getWidth(), editor.getHeight(), [&editor] (juce::Graphics& g) { editor.paintEntireComponent (g, true); })
                 .getPixelAt (4, 300);

@@ -32,8 +32,7 @@ namespace
         TolvaEditor::AdviceList list;
         list.rebuild (content, 852);
 
-        return render (TolvaEditor::designWidth, TolvaEditor::designHeight, [&] (juce::Graphics& g)
-        {
+        return render (TolvaEditor::designWidth, TolvaEditor::designHeight, [&] (juce::Graphics& g) {
             g.fillAll (Tolva::colours::window);
             Tolva::paintHeader (g, headerArea);
 
@@ -81,8 +80,7 @@ namespace
 
             for (const auto& area : { juce::Rectangle<int>(), juce::Rectangle<int> (5, 5, 30, 10), juce::Rectangle<int> (0, 0, 1, 400) })
             {
-                render (200, 400, [&] (juce::Graphics& g)
-                {
+                render (200, 400, [&] (juce::Graphics& g) {
                     Tolva::paintStatusBar (g, { area, area, area }, Tolva::statusLine (state.shown, verdict));
                     Tolva::paintLevelCards (g, area, state.shown, verdict);
                     Tolva::paintRoomToneRow (g, area, state.shown, verdict);
@@ -125,12 +123,12 @@ namespace
 
         const Case cases[] = {
             { false, false, true, complete, complete, PulseTab::none },
-            { true, true, true, complete, complete, PulseTab::none },          // a panel covers the tabs
-            { true, false, false, complete, complete, PulseTab::none },        // the export tab is on show
-            { true, false, false, playback, playback, PulseTab::none },        // the playback tab is on show
+            { true, true, true, complete, complete, PulseTab::none },   // a panel covers the tabs
+            { true, false, false, complete, complete, PulseTab::none }, // the export tab is on show
+            { true, false, false, playback, playback, PulseTab::none }, // the playback tab is on show
             { true, false, false, playback, complete, PulseTab::exportTab },
             { true, false, false, complete, playback, PulseTab::playbackTab },
-            { true, false, true, complete, complete, PulseTab::exportTab },    // the files view shows no tab's record
+            { true, false, true, complete, complete, PulseTab::exportTab }, // the files view shows no tab's record
             { true, false, true, playback, playback, PulseTab::playbackTab },
         };
 
@@ -143,11 +141,11 @@ namespace
     {
         // 0.8 Hz: a quarter period is 312.5 ms.
         const auto rest = Tolva::pulseAlphas (0.0), high = Tolva::pulseAlphas (312.5), low = Tolva::pulseAlphas (937.5);
-        EXPECT_EQ (rest.halo, 51);  // 0.2
-        EXPECT_EQ (rest.dot, 191);  // 0.75
-        EXPECT_EQ (high.halo, 89);  // 0.35
-        EXPECT_EQ (high.dot, 255);  // 1.0
-        EXPECT_EQ (low.halo, 13);   // 0.05
+        EXPECT_EQ (rest.halo, 51);         // 0.2
+        EXPECT_EQ (rest.dot, 191);         // 0.75
+        EXPECT_EQ (high.halo, 89);         // 0.35
+        EXPECT_EQ (high.dot, 255);         // 1.0
+        EXPECT_EQ (low.halo, 13);          // 0.05
         EXPECT_NEAR (low.dot, 127.5, 0.5); // 0.5
     }
 
