@@ -5,6 +5,7 @@
 #include "editor/Drawing.h"
 #include "editor/EditorEnvironment.h"
 #include "editor/Palette.h"
+#include "editor/Polling.h"
 #include "editor/StatusLine.h"
 #include "processor/TolvaProcessor.h"
 #include "style/Fonts.h"
@@ -149,20 +150,6 @@ void paintDropOverlay (juce::Graphics& g, int width, int height)
                 textArea.translated (0, dropLineOffset), juce::Justification::centred, false);
 }
 
-PulseTab pulsingTab (bool isLive, bool panelOpen, bool filesMode, int kindShown, int runningKind)
-{
-    if (! isLive || panelOpen)
-        return PulseTab::none;
-
-    const auto complete = runningKind == Reading::complete;
-    const auto fedTabShown = ! filesMode && complete == (kindShown != Reading::playback);
-
-    if (fedTabShown)
-        return PulseTab::none;
-
-    return complete ? PulseTab::exportTab : PulseTab::playbackTab;
-}
-
 PulseAlphas pulseAlphas (double milliseconds)
 {
     const auto p = std::sin (milliseconds * 0.001 * juce::MathConstants<double>::twoPi * pulseHz);
@@ -278,13 +265,13 @@ void TolvaEditor::paintOverChildren (juce::Graphics& g)
         return;
     }
 
-    const auto tab = pulsingTab (processor.isLive, panelOpen, filesMode, kindShown, processor.current.reading.kind);
+    const auto tab = polling::markerTab (processor.isLive, panelOpen, filesMode, processor.current.reading.kind, kindShown);
 
-    if (tab == PulseTab::none)
+    if (! tab)
         return;
 
     // The app hides its tabs: a pass there has no tab to mark.
-    const auto& button = tab == PulseTab::exportTab ? exportTab : playbackTab;
+    const auto& button = *tab == Reading::complete ? exportTab : playbackTab;
 
     if (button.isVisible())
         paintPulse (g, button.getBounds(), pulseAlphas (EditorEnvironment::current().millisecondCounterHiRes()));

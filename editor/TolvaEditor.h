@@ -189,16 +189,12 @@ public:
 private:
     //==============================================================================
     // Files view input
-    /** The step to a file shared by "Files" (direction 0: the selection kept, clamped
-        to the list), "‹" and Left (-1) and "›" and Right (+1): moves fileIndex, stopping
-        at either end, then shows the files view for it. */
-    void stepToFile (int direction);
-
-    /** Shows the files view on fileIndex: the tabs, Clear, the status row, the map. */
+    /** The step to a file shared by "Files", "‹", "›" and the arrow keys, once fileIndex
+        is set: shows the files view on it (the tabs, Clear, the status row, the map). */
     void showFilesView();
 
     // What the status line says about the last drop when its folder walk stopped early
-    // ("" otherwise); cleared by the next add or step. [message thread]
+    // ("" otherwise); the next step to a file clears it. [message thread]
     juce::String walkNote;
 
     //==============================================================================
@@ -209,9 +205,33 @@ private:
     void paintAdvice (juce::Graphics& g, const Shown& s, const Tolva::Verdict& verdict, const juce::String& note);
 
     //==============================================================================
-    // Timer
-    void timerCallback() override;
+    // Assembly
+    /** The Clear button's action: empties the batch in the files view (and follows it at
+        once), the processor's records in a live view. */
+    void clearShown();
+
+    /** The sibling-plugin switch's action, after the click flipped it. */
+    void switchOxbel();
+
+    //==============================================================================
+    // Themes
+    /** An Appearance menu choice: stores it and applies it here; the other editors follow
+        on their next tick. */
+    void chooseTheme (int choice);
     void darkModeSettingChanged() override;
+
+    //==============================================================================
+    // Timer: timerCallback runs these steps in this order.
+    void timerCallback() override;
+    void followZoom();     // the zoom label, hidden without a window around the editor
+    void followTheme();    // a theme chosen in another editor
+    void feedMeter();      // the output meter, repainted when what it shows changed
+    void followPass();     // a new pass takes the window; the processor's change counter is seen
+    void enableClear();    // Clear acts only when there is something to clear
+    void compareShown();   // a new snapshot against the last: structure or values changed
+    void followBatch();    // a new copy of the batch when it changed
+    void repaintChanged(); // everything, or the values' areas at most every 30 ms
+    void pulseMarker();    // the running pass's marker on a tab not on show
 
     //==============================================================================
     // Members, in construction order (destroyed in reverse).

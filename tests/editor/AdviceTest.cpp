@@ -12,6 +12,8 @@ namespace tolva::test
 {
 namespace
 {
+    using namespace mainview;
+
     using Tolva::Verdict;
     using Item = TolvaEditor::AdviceList::Item;
 

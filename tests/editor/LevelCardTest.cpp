@@ -11,6 +11,8 @@ namespace tolva::test
 {
 namespace
 {
+    using namespace mainview;
+
     using Tolva::Chip;
     using Tolva::LevelCard;
     using Tolva::Mark;

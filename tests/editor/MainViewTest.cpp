@@ -19,6 +19,8 @@ namespace tolva::test
 {
 namespace
 {
+    using namespace mainview;
+
     // The plugin's layout at the design size.
     const juce::Rectangle<int> statusArea (24, 70, 902, 46), cardsArea (24, 260, 794, 148), toneArea (24, 420, 794, 52),
         adviceArea (24, 484, 902, 270), headerArea (20, 0, 910, 58);
@@ -61,7 +63,7 @@ namespace
         {
             Tolva::useColours (dark);
 
-            for (const auto& state : cannedStates())
+            for (const auto& state : mainViewStates())
             {
                 const auto image = paintState (state.shown, ! dark);
                 EXPECT_EQ (opaqueBounds (image), juce::Rectangle<int> (0, 0, TolvaEditor::designWidth, TolvaEditor::designHeight)) << state.name;
@@ -74,7 +76,7 @@ namespace
         quarn::style::refined = true;
         Tolva::useColours (true);
 
-        for (const auto& state : cannedStates())
+        for (const auto& state : mainViewStates())
         {
             const auto verdict = verdictOf (state.shown);
 
@@ -107,34 +109,6 @@ namespace
             for (const auto size : { 0, 30, 950 })
                 render (std::max (size, 1), std::max (size, 1), [size] (juce::Graphics& g) { Tolva::paintDropOverlay (g, size, size); });
         }
-    }
-
-    TEST (Pulse, TheMarkerPulsesOnlyOnTheTabThePassFeedsWhenItIsNotShown)
-    {
-        using Tolva::PulseTab;
-        constexpr int complete = Tolva::Reading::complete, playback = Tolva::Reading::playback;
-
-        struct Case
-        {
-            bool isLive, panelOpen, filesMode;
-            int kindShown, running;
-            PulseTab expected;
-        };
-
-        const Case cases[] = {
-            { false, false, true, complete, complete, PulseTab::none },
-            { true, true, true, complete, complete, PulseTab::none },   // a panel covers the tabs
-            { true, false, false, complete, complete, PulseTab::none }, // the export tab is on show
-            { true, false, false, playback, playback, PulseTab::none }, // the playback tab is on show
-            { true, false, false, playback, complete, PulseTab::exportTab },
-            { true, false, false, complete, playback, PulseTab::playbackTab },
-            { true, false, true, complete, complete, PulseTab::exportTab }, // the files view shows no tab's record
-            { true, false, true, playback, playback, PulseTab::playbackTab },
-        };
-
-        for (const auto& c : cases)
-            EXPECT_EQ (Tolva::pulsingTab (c.isLive, c.panelOpen, c.filesMode, c.kindShown, c.running), c.expected)
-                << c.isLive << c.panelOpen << c.filesMode << c.kindShown << c.running;
     }
 
     TEST (Pulse, AlphasFollowA08HzSine)
