@@ -11,45 +11,45 @@
 
 namespace
 {
-    constexpr int regular = 0, medium = 1, semiBold = 2; // weights of quarn::style::fonts::printed
+constexpr int regular = 0, medium = 1, semiBold = 2; // weights of quarn::style::fonts::printed
 
-    // The list, in its own coordinates.
-    constexpr float top = 4.0f;             // above the sentence, or the first item
-    constexpr float sentenceGap = 14.0f;    // under the sentence
-    constexpr float markSize = 24.0f, markRise = 3.0f;
-    constexpr float titleLeft = 36.0f;      // titles right of the 24 px marks
-    constexpr float lineLeft = 52.0f;       // advice lines under the title, behind their bullets
-    constexpr float oxbelLineLeft = 92.0f;  // room for the Oxbel badge before the bullets
-    constexpr float lineGap = 3.0f, itemFoot = 2.0f, itemMinHeight = 24.0f, itemGap = 11.0f, bodyGap = 2.0f;
-    constexpr float bulletSize = 5.0f, bulletLeft = 12.5f, bulletDrop = 6.0f;
-    constexpr float badgeWidth = 34.0f, badgeHeight = 16.0f, badgeCorner = 3.0f, badgeDrop = 1.0f;
-    constexpr float bottom = 4.0f;          // under the last text
+// The list, in its own coordinates.
+constexpr float top = 4.0f;          // above the sentence, or the first item
+constexpr float sentenceGap = 14.0f; // under the sentence
+constexpr float markSize = 24.0f, markRise = 3.0f;
+constexpr float titleLeft = 36.0f;     // titles right of the 24 px marks
+constexpr float lineLeft = 52.0f;      // advice lines under the title, behind their bullets
+constexpr float oxbelLineLeft = 92.0f; // room for the Oxbel badge before the bullets
+constexpr float lineGap = 3.0f, itemFoot = 2.0f, itemMinHeight = 24.0f, itemGap = 11.0f, bodyGap = 2.0f;
+constexpr float bulletSize = 5.0f, bulletLeft = 12.5f, bulletDrop = 6.0f;
+constexpr float badgeWidth = 34.0f, badgeHeight = 16.0f, badgeCorner = 3.0f, badgeDrop = 1.0f;
+constexpr float bottom = 4.0f; // under the last text
 
-    // The advice area, in the editor's coordinates.
-    constexpr float headingInsetX = 18.0f, headingInsetY = 16.0f, headingHeight = 26.0f;
-    constexpr float noteGap = 14.0f, plateRoom = 28.0f; // the plate draws its text 2 px in, in a box 26 px wider
-    constexpr float switchRoom = 150.0f;                // right of the note: the Oxbel switch
+// The advice area, in the editor's coordinates.
+constexpr float headingInsetX = 18.0f, headingInsetY = 16.0f, headingHeight = 26.0f;
+constexpr float noteGap = 14.0f, plateRoom = 28.0f; // the plate draws its text 2 px in, in a box 26 px wider
+constexpr float switchRoom = 150.0f;                // right of the note: the Oxbel switch
 
-    juce::TextLayout layoutText (const juce::String& text, const juce::Font& font, juce::Colour colour, float lineSpacing, float width)
-    {
-        juce::AttributedString attributed;
-        attributed.setJustification (juce::Justification::topLeft);
-        attributed.setWordWrap (juce::AttributedString::byWord);
-        attributed.setLineSpacing (lineSpacing);
-        attributed.append (text, font, colour);
+juce::TextLayout layoutText (const juce::String& text, const juce::Font& font, juce::Colour colour, float lineSpacing, float width)
+{
+    juce::AttributedString attributed;
+    attributed.setJustification (juce::Justification::topLeft);
+    attributed.setWordWrap (juce::AttributedString::byWord);
+    attributed.setLineSpacing (lineSpacing);
+    attributed.append (text, font, colour);
 
-        juce::TextLayout layout;
-        layout.createLayout (attributed, std::max (width, 0.0f));
-        return layout;
-    }
+    juce::TextLayout layout;
+    layout.createLayout (attributed, std::max (width, 0.0f));
+    return layout;
+}
 
-    /** The face drawPlate draws in, to measure a headline with. */
-    juce::Font plateFont()
-    {
-        return (quarn::style::refined ? quarn::style::fonts::printed (13.92f, semiBold)
-                                      : dacu::fonts::sans (12.0f, dacu::fonts::semiBold))
-            .withExtraKerningFactor (0.10f);
-    }
+/** The face drawPlate draws in, to measure a headline with. */
+juce::Font plateFont()
+{
+    return (quarn::style::refined ? quarn::style::fonts::printed (13.92f, semiBold)
+                                  : dacu::fonts::sans (12.0f, dacu::fonts::semiBold))
+        .withExtraKerningFactor (0.10f);
+}
 } // namespace
 
 TolvaEditor::AdviceList::AdviceList() = default;
@@ -142,9 +142,15 @@ void TolvaEditor::AdviceList::paint (juce::Graphics& g)
 
         switch (item.type)
         {
-            case Verdict::Step::caution: drawMark (g, mark, Mark::warn); break;
-            case Verdict::Step::note:    drawMark (g, mark, Mark::ok); break;
-            case Verdict::Step::fix:     drawMark (g, mark, juce::String (item.stepNumber), teal, colours::onTeal); break;
+            case Verdict::Step::caution:
+                drawMark (g, mark, Mark::warn);
+                break;
+            case Verdict::Step::note:
+                drawMark (g, mark, Mark::ok);
+                break;
+            case Verdict::Step::fix:
+                drawMark (g, mark, juce::String (item.stepNumber), teal, colours::onTeal);
+                break;
         }
 
         l.title.draw (g, { titleLeft, l.y, w - titleLeft, l.title.getHeight() });

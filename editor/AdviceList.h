@@ -21,7 +21,7 @@ public:
     struct Item
     {
         Tolva::Verdict::Step::Type type {};
-        int stepNumber = 0;     // 1, 2, 3 ... counting the fix steps only; 0 for the others
+        int stepNumber = 0; // 1, 2, 3 ... counting the fix steps only; 0 for the others
         juce::String title;
         juce::StringArray lines; // the step's lines, or its sibling lines when asOxbel
         bool asOxbel = false;    // the switch is on and the step has sibling lines
@@ -29,7 +29,7 @@ public:
 
     struct Laid
     {
-        float y = 0.0f;      // top of the item in the list
+        float y = 0.0f; // top of the item in the list
         float height = 0.0f;
         juce::TextLayout title;
         std::vector<juce::TextLayout> lines;

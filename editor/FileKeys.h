@@ -6,14 +6,10 @@
 
 #include <vector>
 
-/** Moving through the files view: the step of "Files", "‹" and "›", and what the
-    keys do there. Functions of values; the editor applies them (FilesInput.cpp). */
+/** What the keys do in the files view, as a function of values; the editor applies it
+    (FilesInput.cpp), stepping with polling::steppedFile (Polling.h). */
 namespace Tolva
 {
-
-/** The selection after a step: direction 0 keeps it (clamped to the list), -1 goes
-    back and +1 on, each stopping at its end of a list of count files. */
-int steppedIndex (int index, int direction, int count);
 
 /** What a key does in the files view. */
 enum class FileKey

@@ -27,7 +27,9 @@ namespace
     {
     public:
         Walker (const FileWalk::Limits& l, FileWalk& w)
-            : limits (l), walk (w), start (l.clock ? l.clock() : 0.0)
+            : limits (l)
+            , walk (w)
+            , start (l.clock ? l.clock() : 0.0)
         {
         }
 
@@ -100,8 +102,7 @@ namespace
 
         static void sortNaturally (juce::Array<juce::File>& files)
         {
-            std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-                       { return a.getFileName().compareNatural (b.getFileName()) < 0; });
+            std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) { return a.getFileName().compareNatural (b.getFileName()) < 0; });
         }
 
         const FileWalk::Limits& limits;
@@ -118,14 +119,13 @@ bool isAudioFile (const juce::File& file)
 
 bool wantsFiles (const juce::StringArray& paths)
 {
-    return std::any_of (paths.begin(), paths.end(), [] (const juce::String& path)
-                        {
-                            if (path.isEmpty())
-                                return false;
+    return std::any_of (paths.begin(), paths.end(), [] (const juce::String& path) {
+        if (path.isEmpty())
+            return false;
 
-                            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-                            return file.isDirectory() || isAudioFile (file);
-                        });
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        return file.isDirectory() || isAudioFile (file);
+    });
 }
 
 juce::String FileWalk::note() const

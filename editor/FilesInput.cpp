@@ -3,6 +3,7 @@
 #include "editor/EditorEnvironment.h"
 #include "editor/FileKeys.h"
 #include "editor/FileWalk.h"
+#include "editor/Polling.h"
 #include "editor/panels/FilesPanel.h"
 #include "processor/TolvaProcessor.h"
 
@@ -38,8 +39,6 @@ void TolvaEditor::addFiles (const juce::StringArray& paths)
     limits.clock = EditorEnvironment::current().millisecondCounterHiRes;
 
     const auto walk = Tolva::findAudioFiles (paths, limits);
-    walkNote = walk.note();
-
     const auto first = processor.batch.add (walk.paths);
 
     // The counter is read before the copy: a worker that publishes in between moves it
@@ -48,26 +47,18 @@ void TolvaEditor::addFiles (const juce::StringArray& paths)
     entries = processor.batch.get();
 
     // Files already listed add nothing and keep the selection.
-    if (first >= 0)
-        fileIndex = first;
-
-    fileIndex = Tolva::steppedIndex (fileIndex, 0, (int) entries.size());
+    fileIndex = Tolva::polling::clampedFileIndex (first >= 0 ? first : fileIndex, (int) entries.size());
     showFilesView();
+    walkNote = walk.note();
 
     if (filesPanel != nullptr)
         filesPanel->setFiles (entries, fileIndex);
 }
 
-void TolvaEditor::stepToFile (int direction)
-{
-    fileIndex = Tolva::steppedIndex (fileIndex, direction, (int) entries.size());
-    walkNote.clear();
-    showFilesView();
-}
-
 void TolvaEditor::showFilesView()
 {
     filesMode = true;
+    walkNote.clear();
     exportTab.setToggleState (false, juce::dontSendNotification);
     playbackTab.setToggleState (false, juce::dontSendNotification);
     filesTab.setToggleState (true, juce::dontSendNotification);
@@ -79,6 +70,12 @@ void TolvaEditor::showFilesView()
 
 bool TolvaEditor::keyPressed (const juce::KeyPress& key)
 {
+    const auto step = [this] (Tolva::polling::FileStep direction) {
+        fileIndex = Tolva::polling::steppedFile (fileIndex, (int) entries.size(), direction);
+        showFilesView();
+        return true;
+    };
+
     switch (Tolva::fileKey (key, filesMode, entries, fileIndex))
     {
         case Tolva::FileKey::wholeFile:
@@ -86,12 +83,10 @@ bool TolvaEditor::keyPressed (const juce::KeyPress& key)
             return true;
 
         case Tolva::FileKey::back:
-            stepToFile (-1);
-            return true;
+            return step (Tolva::polling::FileStep::previous);
 
         case Tolva::FileKey::on:
-            stepToFile (1);
-            return true;
+            return step (Tolva::polling::FileStep::next);
 
         case Tolva::FileKey::unused:
             break;

@@ -39,43 +39,40 @@ bool isBandEdge (const Scale& scale, int tick)
 
 LevelCard levelCard (int index, const TolvaEditor::Shown& s, const Verdict& verdict)
 {
+    // What tells the cards apart: their words, scale, value and check.
+    struct Kind
+    {
+        const char* title;
+        const char* what;
+        const char* rule; // UTF-8, after "ACX: " and a minus sign
+        const Scale& scale;
+        float Reading::*value;
+        Verdict::Check Verdict::*check;
+    };
+
+    static const Kind kinds[] = {
+        { "AVERAGE LEVEL", "RMS", "23 to \xe2\x88\x92"
+                                  "18 dB",
+          levelScale, &Reading::rms, &Verdict::level },
+        { "PEAKS", "Loudest sample", "3 dB or lower", peakScale, &Reading::peak, &Verdict::peaks },
+        { "NOISE FLOOR", "Room tone", "60 dB or lower", noiseScale, &Reading::noise, &Verdict::noise },
+    };
+
+    const auto which = juce::jlimit (0, LevelCard::count - 1, index);
+    const auto& kind = kinds[which];
     const auto& r = s.now.reading;
-    const auto acx = dot + "ACX: " + Words::minus();
+    const auto check = verdict.*kind.check;
 
     LevelCard card;
-    Verdict::Check check;
-
-    switch (index)
-    {
-        case 0:
-            card.title = "AVERAGE LEVEL";
-            card.subtitle = "RMS" + acx + "23 to " + Words::minus() + "18 dB";
-            card.scale = &levelScale;
-            card.level = r.rms;
-            check = verdict.level;
-            break;
-
-        case 1:
-            card.title = "PEAKS";
-            card.subtitle = "Loudest sample" + acx + "3 dB or lower";
-            card.scale = &peakScale;
-            card.level = r.peak;
-            check = verdict.peaks;
-            break;
-
-        default:
-            card.title = "NOISE FLOOR";
-            card.subtitle = "Room tone" + acx + "60 dB or lower";
-            card.scale = &noiseScale;
-            card.level = r.noise;
-            check = verdict.noise;
-            break;
-    }
+    card.title = kind.title;
+    card.subtitle = kind.what + dot + "ACX: " + Words::minus() + juce::String (juce::CharPointer_UTF8 (kind.rule));
+    card.scale = &kind.scale;
+    card.level = r.*kind.value;
 
     const auto hasReading = r.kind != Reading::none;
     const auto audible = r.rms > -99.0f; // every card asks the level: a silent reading has no peaks or floor to show
-    const auto isPeaks = index == 1;
-    const auto isNoise = index == 2;
+    const auto isPeaks = which == 1;
+    const auto isNoise = which == 2;
 
     card.measuring = s.measuring;
     card.silent = isNoise && hasReading && r.noiseGated;

@@ -15,9 +15,9 @@ namespace Tolva
 /** A card's meter scale: its ends, the ACX pass band and the labelled ticks, in dB. */
 struct Scale
 {
-    float lo = 0.0f;       // left end
-    float hi = 0.0f;       // right end
-    float okLo = 0.0f;     // the pass band
+    float lo = 0.0f;   // left end
+    float hi = 0.0f;   // right end
+    float okLo = 0.0f; // the pass band
     float okHi = 0.0f;
     std::vector<int> ticks; // labelled values
 
@@ -72,7 +72,7 @@ struct LevelCard
     bool silent = false;      // "SILENT" on the noise card, in the smaller face
     juce::String note;        // bottom right of the value row: the true peak, or "Pauses are silent"
     bool noteAmber = false;
-    bool measuring = false;   // a live pass runs: chips and lit segments dimmed
+    bool measuring = false; // a live pass runs: chips and lit segments dimmed
 };
 
 /** Card index (0 level, 1 peaks, 2 noise) for the snapshot s judged as verdict. */

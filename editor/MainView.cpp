@@ -5,6 +5,7 @@
 #include "editor/Drawing.h"
 #include "editor/EditorEnvironment.h"
 #include "editor/Palette.h"
+#include "editor/Polling.h"
 #include "editor/StatusLine.h"
 #include "processor/TolvaProcessor.h"
 #include "style/Fonts.h"
@@ -149,20 +150,6 @@ void paintDropOverlay (juce::Graphics& g, int width, int height)
                 textArea.translated (0, dropLineOffset), juce::Justification::centred, false);
 }
 
-PulseTab pulsingTab (bool isLive, bool panelOpen, bool filesMode, int kindShown, int runningKind)
-{
-    if (! isLive || panelOpen)
-        return PulseTab::none;
-
-    const auto complete = runningKind == Reading::complete;
-    const auto fedTabShown = ! filesMode && complete == (kindShown != Reading::playback);
-
-    if (fedTabShown)
-        return PulseTab::none;
-
-    return complete ? PulseTab::exportTab : PulseTab::playbackTab;
-}
-
 PulseAlphas pulseAlphas (double milliseconds)
 {
     const auto p = std::sin (milliseconds * 0.001 * juce::MathConstants<double>::twoPi * pulseHz);
@@ -185,13 +172,13 @@ void paintPulse (juce::Graphics& g, juce::Rectangle<int> tab, PulseAlphas alphas
 //==============================================================================
 namespace
 {
-    constexpr float bodyCorner = 4.8f, cardsCorner = 4.0f;
-    constexpr int textGap = 10;      // between the file arrows or the buttons and the status text
-    constexpr int tabTextGap = 16;   // between the view tabs and the status text
-    constexpr int appTextGap = 4;    // the app has no tabs: its text starts where they would
-    constexpr int fadeHeight = 34;   // the advice fade over the viewport's foot
-    constexpr int fadeScrollBar = 10; // left uncovered on the right, where the scroll bar is
-    constexpr int fadeSlack = 2;      // within this of the list's end, nothing more lies below
+constexpr float bodyCorner = 4.8f, cardsCorner = 4.0f;
+constexpr int textGap = 10;       // between the file arrows or the buttons and the status text
+constexpr int tabTextGap = 16;    // between the view tabs and the status text
+constexpr int appTextGap = 4;     // the app has no tabs: its text starts where they would
+constexpr int fadeHeight = 34;    // the advice fade over the viewport's foot
+constexpr int fadeScrollBar = 10; // left uncovered on the right, where the scroll bar is
+constexpr int fadeSlack = 2;      // within this of the list's end, nothing more lies below
 } // namespace
 
 void TolvaEditor::paint (juce::Graphics& g)
@@ -208,8 +195,8 @@ void TolvaEditor::paint (juce::Graphics& g)
 
     const auto s = shown();
     const auto verdict = s.now.reading.kind != Reading::none
-                           ? judge (s.now.reading, s.now.map.get(), s.files ? &s.facts : nullptr)
-                           : Verdict();
+                             ? judge (s.now.reading, s.now.map.get(), s.files ? &s.facts : nullptr)
+                             : Verdict();
 
     if (g.clipRegionIntersects (statusArea))
         paintStatus (g, s, verdict);
@@ -278,13 +265,13 @@ void TolvaEditor::paintOverChildren (juce::Graphics& g)
         return;
     }
 
-    const auto tab = pulsingTab (processor.isLive, panelOpen, filesMode, kindShown, processor.current.reading.kind);
+    const auto tab = polling::markerTab (processor.isLive, panelOpen, filesMode, processor.current.reading.kind, kindShown);
 
-    if (tab == PulseTab::none)
+    if (! tab)
         return;
 
     // The app hides its tabs: a pass there has no tab to mark.
-    const auto& button = tab == PulseTab::exportTab ? exportTab : playbackTab;
+    const auto& button = *tab == Reading::complete ? exportTab : playbackTab;
 
     if (button.isVisible())
         paintPulse (g, button.getBounds(), pulseAlphas (EditorEnvironment::current().millisecondCounterHiRes()));

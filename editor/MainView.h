@@ -47,18 +47,6 @@ void paintAdviceHeading (juce::Graphics& g, juce::Rectangle<int> area, const Adv
 /** The overlay while files are dragged over a window of that size. */
 void paintDropOverlay (juce::Graphics& g, int width, int height);
 
-/** The view tab on which the marker of a running pass pulses: the tab the pass feeds
-    ("Last export" for a complete pass, else "Playback"), while it is not the one on
-    show (always in the files view) and no panel is open. */
-enum class PulseTab
-{
-    none,
-    exportTab,
-    playbackTab
-};
-
-PulseTab pulsingTab (bool isLive, bool panelOpen, bool filesMode, int kindShown, int runningKind);
-
 /** The marker's halo and dot alpha bytes at a time of the high-resolution millisecond
     counter: a 0.8 Hz pulse. */
 struct PulseAlphas

@@ -198,16 +198,12 @@ public:
 private:
     //==============================================================================
     // Files view input
-    /** The step to a file shared by "Files" (direction 0: the selection kept, clamped
-        to the list), "‹" and Left (-1) and "›" and Right (+1): moves fileIndex, stopping
-        at either end, then shows the files view for it. */
-    void stepToFile (int direction);
-
-    /** Shows the files view on fileIndex: the tabs, Clear, the status row, the map. */
+    /** The step to a file shared by "Files", "‹", "›" and the arrow keys, once fileIndex
+        is set: shows the files view on it (the tabs, Clear, the status row, the map). */
     void showFilesView();
 
     // What the status line says about the last drop when its folder walk stopped early
-    // ("" otherwise); cleared by the next add or step. [message thread]
+    // ("" otherwise); the next step to a file clears it. [message thread]
     juce::String walkNote;
 
     //==============================================================================

@@ -12,6 +12,8 @@ namespace tolva::test
 {
 namespace
 {
+    using namespace mainview;
+
     using Tolva::Verdict;
     using Item = TolvaEditor::AdviceList::Item;
 
@@ -216,8 +218,7 @@ namespace
         list.rebuild (Tolva::adviceContent (live (chapter (-26.0f)), verdict, true, false), width);
         const auto image = render (list.getWidth(), list.getHeight(), [this] (juce::Graphics& g) { list.paint (g); });
 
-        const auto bulletCentre = [this] (size_t item, float left)
-        {
+        const auto bulletCentre = [this] (size_t item, float left) {
             return juce::Point<int> (juce::roundToInt (left - 10.0f), juce::roundToInt (list.laid[item].y + list.laid[item].offsets[0] + 8.5f));
         };
 

@@ -48,7 +48,7 @@ namespace
             {
                 const auto editor = canned.paintEditor (theme);
                 EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 950, 800)) << name;
-                EXPECT_EQ (editor.getPixelAt (475, 400), theme == 0 ? juce::Colour (0xFF0F1012) : juce::Colour (0xFFE4E2DD)) << name;
+                EXPECT_EQ (editor.getPixelAt (4, 400), theme == 0 ? juce::Colour (0xFF0F1012) : juce::Colour (0xFFE4E2DD)) << name;
                 EXPECT_GT (drawnPixels (editor), 500) << name << " " << theme;
 
                 for (const auto zoom : { 0.6, 1.5, 2.0 })

@@ -4,6 +4,7 @@
 #include "editor/TolvaEditor.h"
 #include "processor/TolvaProcessor.h"
 
+#include "TolvaEditorTestAccess.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +93,9 @@ namespace
     {
         touch ("a/ch1.wav");
         touch ("b/ch2.wav");
-        link ("a/up", root.getFullPathName());                      // back to the top
-        link ("a/self", ".");                                       // to itself, relative
-        link ("b/toA", root.getChildFile ("a").getFullPathName());  // across
+        link ("a/up", root.getFullPathName());                         // back to the top
+        link ("a/self", ".");                                          // to itself, relative
+        link ("b/toA", root.getChildFile ("a").getFullPathName());     // across
         link ("chain", root.getChildFile ("b/toA").getFullPathName()); // a link to a link
 
         const auto result = walk ({ root.getFullPathName(), root.getChildFile ("chain").getFullPathName() });
@@ -149,23 +150,6 @@ namespace
     }
 
     //==============================================================================
-    TEST (FileKeys, StepsStopAtTheEnds)
-    {
-        struct Case
-        {
-            int index, direction, count, expected;
-        };
-
-        const Case cases[] = {
-            { 0, -1, 3, 0 }, { 1, -1, 3, 0 }, { 2, 1, 3, 2 }, { 1, 1, 3, 2 },
-            { 5, 0, 3, 2 }, { -1, 0, 3, 0 }, { 7, -1, 3, 2 }, { 0, 1, 0, 0 }, { 0, -1, 0, 0 },
-        };
-
-        for (const auto& c : cases)
-            EXPECT_EQ (Tolva::steppedIndex (c.index, c.direction, c.count), c.expected)
-                << c.index << " " << c.direction << " of " << c.count;
-    }
-
     TEST (FileKeys, KeysInTheFilesView)
     {
         using Tolva::FileKey;
@@ -198,10 +182,12 @@ namespace
     {
         touch ("book/ch2.wav");
         touch ("book/ch10.wav");
+        touch ("book/ch3.wav");
         touch ("book/.ch1.wav");
 
         TolvaProcessor processor;
         TolvaEditor editor (processor);
+        TolvaEditorTestAccess access (editor);
         const juce::KeyPress left (juce::KeyPress::leftKey), right (juce::KeyPress::rightKey);
 
         EXPECT_FALSE (editor.keyPressed (right)); // a live view passes the keys on
@@ -211,23 +197,90 @@ namespace
         editor.fileDragEnter ({ folder }, 10, 10);
         editor.filesDropped ({ folder }, 10, 10);
 
-        const auto names = [&processor]
-        {
+        const auto names = [&processor] {
             juce::StringArray list;
             for (const auto& entry : processor.batch.get())
                 list.add (entry.file.getFileName());
             return list;
         };
 
-        EXPECT_EQ (names(), juce::StringArray ("ch2.wav", "ch10.wav"));
-        EXPECT_TRUE (editor.keyPressed (right));
-        EXPECT_TRUE (editor.keyPressed (right)); // at the end, still used
-        EXPECT_TRUE (editor.keyPressed (left));
-        EXPECT_FALSE (editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); // no part to leave
+        EXPECT_EQ (names(), juce::StringArray ("ch2.wav", "ch3.wav", "ch10.wav"));
+        EXPECT_TRUE (access.filesMode());
+        EXPECT_EQ (access.fileIndex(), 0);
 
-        // The same files again add nothing.
+        // Stepping stops at either end; the key still counts as used there.
+        const std::pair<juce::KeyPress, int> steps[] = { { left, 0 }, { right, 1 }, { right, 2 }, { right, 2 }, { left, 1 } };
+        for (const auto& [key, expected] : steps)
+        {
+            EXPECT_TRUE (editor.keyPressed (key));
+            EXPECT_EQ (access.fileIndex(), expected);
+        }
+
+        EXPECT_FALSE (editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); // no part to leave
+        EXPECT_FALSE (editor.keyPressed (juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys::ctrlModifier, 0)));
+        EXPECT_EQ (access.fileIndex(), 1);
+
+        // The same files again add nothing and keep the selection.
         editor.addFiles ({ folder, root.getChildFile ("book/ch2.wav").getFullPathName() });
-        EXPECT_EQ (names(), juce::StringArray ("ch2.wav", "ch10.wav"));
+        EXPECT_EQ (names(), juce::StringArray ("ch2.wav", "ch3.wav", "ch10.wav"));
+        EXPECT_EQ (access.fileIndex(), 1);
+
+        // A new file is selected as it comes.
+        editor.addFiles ({ touch ("ch1.wav").getFullPathName() });
+        EXPECT_EQ (access.fileIndex(), 3);
+    }
+
+    TEST_F (FileWalkTest, EscLeavesAShownPartAndIsPassedOnOtherwise)
+    {
+        TolvaProcessor processor;
+        TolvaEditor editor (processor);
+        TolvaEditorTestAccess access (editor);
+        const juce::KeyPress esc (juce::KeyPress::escapeKey);
+
+        std::vector<Tolva::FileBatch::Entry> entries (2);
+        entries[1].partState = Tolva::FileBatch::done;
+        access.showFiles (entries, 1);
+
+        EXPECT_TRUE (editor.keyPressed (esc));
+        EXPECT_FALSE (editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::commandModifier, 0)));
+
+        access.showFiles (entries, 0);
+        EXPECT_FALSE (editor.keyPressed (esc));
+
+        editor.show (Tolva::Reading::complete);
+        EXPECT_FALSE (editor.keyPressed (esc));
+    }
+
+    TEST_F (FileWalkTest, InTheAppTheStatusTextStartsWhereTheTabsWouldBe)
+    {
+        Tolva::useColours (true);
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+        TolvaProcessor processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        TolvaEditor editor (processor);
+
+        // The first pixel of the status row's text from x on (right of the state dot and
+        // its halo, or of the arrows).
+        const auto textStart = [&editor] (int from) {
+            const auto image = render (editor.getWidth(), editor.getHeight(), [&editor] (juce::Graphics& g) { editor.paintEntireComponent (g, true); });
+            const auto panel = image.getPixelAt (from, 73);
+
+            for (int x = from; x < 400; ++x)
+                for (int y = 80; y < 106; ++y)
+                    if (image.getPixelAt (x, y) != panel)
+                        return x;
+
+            return -1;
+        };
+
+        editor.addFiles ({ touch ("ch1.wav").getFullPathName() });
+        EXPECT_NEAR (textStart (56), 62, 2);
+
+        // With more files the arrows come first, and the text 10 px after them.
+        editor.addFiles ({ touch ("ch2.wav").getFullPathName() });
+        TolvaEditorTestAccess access (editor);
+        ASSERT_TRUE (access.next().isVisible());
+        EXPECT_NEAR (textStart (access.next().getRight() + 1), access.next().getRight() + 10, 2);
     }
 
     TEST_F (FileWalkTest, TheDropOverlayShowsOnlyWhileFilesAreDraggedOver)
@@ -235,8 +288,7 @@ namespace
         Tolva::useColours (true);
         TolvaProcessor processor;
         TolvaEditor editor (processor);
-        const auto corner = [&editor]
-        {
+        const auto corner = [&editor] {
             // Inside the window, outside every panel and the dashed frame.
             return render (editor.getWidth(), editor.getHeight(), [&editor] (juce::Graphics& g) { editor.paintEntireComponent (g, true); })
                 .getPixelAt (4, 300);

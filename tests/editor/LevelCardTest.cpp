@@ -11,6 +11,8 @@ namespace tolva::test
 {
 namespace
 {
+    using namespace mainview;
+
     using Tolva::Chip;
     using Tolva::LevelCard;
     using Tolva::Mark;
@@ -131,8 +133,7 @@ namespace
     {
         // Level scale: segment k is centred on -30 + (k + 0.5) * 18 / 32 dB; the band
         // -23..-18 holds k = 12..20.
-        const auto at = [] (int card, float value)
-        {
+        const auto at = [] (int card, float value) {
             auto r = chapter();
             (card == 0 ? r.rms : (card == 1 ? r.peak : r.noise)) = value;
             return segmentsOf (cardsOf (live (r))[(size_t) card]);

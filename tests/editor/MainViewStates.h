@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace tolva::test
+namespace tolva::test::mainview
 {
 
 using Shown = TolvaEditor::Shown;
@@ -155,7 +155,7 @@ struct CannedState
     Shown shown;
 };
 
-inline std::vector<CannedState> cannedStates()
+inline std::vector<CannedState> mainViewStates()
 {
     auto failing = chapter (-26.4f, -1.2f, -52.0f);
     auto gated = chapter (-20.0f, -4.0f, -100.0f);
@@ -189,4 +189,4 @@ inline std::vector<CannedState> cannedStates()
     };
 }
 
-} // namespace tolva::test
+} // namespace tolva::test::mainview

@@ -19,6 +19,8 @@ namespace tolva::test
 {
 namespace
 {
+    using namespace mainview;
+
     // The plugin's layout at the design size.
     const juce::Rectangle<int> statusArea (24, 70, 902, 46), cardsArea (24, 260, 794, 148), toneArea (24, 420, 794, 52),
         adviceArea (24, 484, 902, 270), headerArea (20, 0, 910, 58);
@@ -32,8 +34,7 @@ namespace
         TolvaEditor::AdviceList list;
         list.rebuild (content, 852);
 
-        return render (TolvaEditor::designWidth, TolvaEditor::designHeight, [&] (juce::Graphics& g)
-        {
+        return render (TolvaEditor::designWidth, TolvaEditor::designHeight, [&] (juce::Graphics& g) {
             g.fillAll (Tolva::colours::window);
             Tolva::paintHeader (g, headerArea);
 
@@ -62,7 +63,7 @@ namespace
         {
             Tolva::useColours (dark);
 
-            for (const auto& state : cannedStates())
+            for (const auto& state : mainViewStates())
             {
                 const auto image = paintState (state.shown, ! dark);
                 EXPECT_EQ (opaqueBounds (image), juce::Rectangle<int> (0, 0, TolvaEditor::designWidth, TolvaEditor::designHeight)) << state.name;
@@ -75,14 +76,13 @@ namespace
         quarn::style::refined = true;
         Tolva::useColours (true);
 
-        for (const auto& state : cannedStates())
+        for (const auto& state : mainViewStates())
         {
             const auto verdict = verdictOf (state.shown);
 
             for (const auto& area : { juce::Rectangle<int>(), juce::Rectangle<int> (5, 5, 30, 10), juce::Rectangle<int> (0, 0, 1, 400) })
             {
-                render (200, 400, [&] (juce::Graphics& g)
-                {
+                render (200, 400, [&] (juce::Graphics& g) {
                     Tolva::paintStatusBar (g, { area, area, area }, Tolva::statusLine (state.shown, verdict));
                     Tolva::paintLevelCards (g, area, state.shown, verdict);
                     Tolva::paintRoomToneRow (g, area, state.shown, verdict);
@@ -111,43 +111,15 @@ namespace
         }
     }
 
-    TEST (Pulse, TheMarkerPulsesOnlyOnTheTabThePassFeedsWhenItIsNotShown)
-    {
-        using Tolva::PulseTab;
-        constexpr int complete = Tolva::Reading::complete, playback = Tolva::Reading::playback;
-
-        struct Case
-        {
-            bool isLive, panelOpen, filesMode;
-            int kindShown, running;
-            PulseTab expected;
-        };
-
-        const Case cases[] = {
-            { false, false, true, complete, complete, PulseTab::none },
-            { true, true, true, complete, complete, PulseTab::none },          // a panel covers the tabs
-            { true, false, false, complete, complete, PulseTab::none },        // the export tab is on show
-            { true, false, false, playback, playback, PulseTab::none },        // the playback tab is on show
-            { true, false, false, playback, complete, PulseTab::exportTab },
-            { true, false, false, complete, playback, PulseTab::playbackTab },
-            { true, false, true, complete, complete, PulseTab::exportTab },    // the files view shows no tab's record
-            { true, false, true, playback, playback, PulseTab::playbackTab },
-        };
-
-        for (const auto& c : cases)
-            EXPECT_EQ (Tolva::pulsingTab (c.isLive, c.panelOpen, c.filesMode, c.kindShown, c.running), c.expected)
-                << c.isLive << c.panelOpen << c.filesMode << c.kindShown << c.running;
-    }
-
     TEST (Pulse, AlphasFollowA08HzSine)
     {
         // 0.8 Hz: a quarter period is 312.5 ms.
         const auto rest = Tolva::pulseAlphas (0.0), high = Tolva::pulseAlphas (312.5), low = Tolva::pulseAlphas (937.5);
-        EXPECT_EQ (rest.halo, 51);  // 0.2
-        EXPECT_EQ (rest.dot, 191);  // 0.75
-        EXPECT_EQ (high.halo, 89);  // 0.35
-        EXPECT_EQ (high.dot, 255);  // 1.0
-        EXPECT_EQ (low.halo, 13);   // 0.05
+        EXPECT_EQ (rest.halo, 51);         // 0.2
+        EXPECT_EQ (rest.dot, 191);         // 0.75
+        EXPECT_EQ (high.halo, 89);         // 0.35
+        EXPECT_EQ (high.dot, 255);         // 1.0
+        EXPECT_EQ (low.halo, 13);          // 0.05
         EXPECT_NEAR (low.dot, 127.5, 0.5); // 0.5
     }
 

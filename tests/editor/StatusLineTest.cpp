@@ -9,6 +9,8 @@ namespace tolva::test
 {
 namespace
 {
+    using namespace mainview;
+
     using Tolva::Chip;
     using Tolva::StatusLine;
 

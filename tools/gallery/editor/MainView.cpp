@@ -216,44 +216,40 @@ bool addPages()
         const juce::String theme = dark ? "dark" : "light";
         const auto all = states();
 
-        TolvaGallery::add ({ "mainview-status-" + theme, pageWidth, (int) all.size() * 56 + 10, [dark] (juce::Graphics& g)
-                             {
-                                 setUp (g, dark);
-                                 int y = 10;
-                                 for (const auto& state : states())
-                                 {
-                                     paintStatus (g, state, y);
-                                     y += 56;
-                                 }
-                             } });
+        TolvaGallery::add ({ "mainview-status-" + theme, pageWidth, (int) all.size() * 56 + 10, [dark] (juce::Graphics& g) {
+                                setUp (g, dark);
+                                int y = 10;
+                                for (const auto& state : states())
+                                {
+                                    paintStatus (g, state, y);
+                                    y += 56;
+                                }
+                            } });
 
         for (const auto* name : cardStates)
-            TolvaGallery::add ({ "mainview-cards-" + juce::String (name) + "-" + theme, 818, 236, [dark, name] (juce::Graphics& g)
-                                 {
-                                     setUp (g, dark);
-                                     paintCardsAndTone (g, named (name).shown, 12);
-                                 } });
+            TolvaGallery::add ({ "mainview-cards-" + juce::String (name) + "-" + theme, 818, 236, [dark, name] (juce::Graphics& g) {
+                                    setUp (g, dark);
+                                    paintCardsAndTone (g, named (name).shown, 12);
+                                } });
 
         for (const auto& [name, oxbel] : adviceStates)
             TolvaGallery::add ({ "mainview-advice-" + juce::String (name) + (oxbel ? "-oxbel-" : "-") + theme, pageWidth, 294,
-                                 [dark, name = name, oxbel = oxbel] (juce::Graphics& g)
-                                 {
+                                 [dark, name = name, oxbel = oxbel] (juce::Graphics& g) {
                                      setUp (g, dark);
                                      paintAdvice (g, named (name).shown, oxbel, 12);
                                  } });
 
         for (const auto* name : { "to-fix", "passes", "measuring", "part-passes" })
-            TolvaGallery::add ({ "mainview-whole-" + juce::String (name) + "-" + theme, pageWidth, 800, [dark, name] (juce::Graphics& g)
-                                 {
-                                     setUp (g, dark);
-                                     g.fillAll (Tolva::colours::window);
-                                     Tolva::paintHeader (g, { 20, 0, 910, 58 });
-                                     Tolva::paintPanel (g, { 12.0f, 58.0f, 926.0f, 708.0f }, Tolva::colours::frame, Tolva::colours::frameEdge, 4.8f);
-                                     const auto state = named (name);
-                                     paintStatus (g, state, 70);
-                                     paintCardsAndTone (g, state.shown, 260);
-                                     paintAdvice (g, state.shown, false, 484);
-                                 } });
+            TolvaGallery::add ({ "mainview-whole-" + juce::String (name) + "-" + theme, pageWidth, 800, [dark, name] (juce::Graphics& g) {
+                                    setUp (g, dark);
+                                    g.fillAll (Tolva::colours::window);
+                                    Tolva::paintHeader (g, { 20, 0, 910, 58 });
+                                    Tolva::paintPanel (g, { 12.0f, 58.0f, 926.0f, 708.0f }, Tolva::colours::frame, Tolva::colours::frameEdge, 4.8f);
+                                    const auto state = named (name);
+                                    paintStatus (g, state, 70);
+                                    paintCardsAndTone (g, state.shown, 260);
+                                    paintAdvice (g, state.shown, false, 484);
+                                } });
     }
 
     return true;
