@@ -129,11 +129,10 @@ public:
         it when it is open already (so the button toggles it); with false, close it. */
     void showAbout (bool open);
     void showExportSettings (bool open);
-    /** With true, builds the files panel anew (replacing an open one); with false, closes it. */
+    /** The status button allFiles' action with true: the add-files chooser while no file
+        is listed, else the files panel, built anew (replacing an open one). With false,
+        closes the panel. */
     void showFileList (bool open);
-    /** The status button allFiles' action: the add-files chooser while no file is listed,
-        else the files panel. */
-    void allFilesClicked();
     /** Opens the add-files chooser, which takes files and folders together; what the user
         chooses goes to addFiles. */
     void chooseFiles();

@@ -4,6 +4,7 @@
 #include "editor/EditorEnvironment.h"
 #include "editor/Palette.h"
 #include "editor/Platform.h"
+#include "editor/Product.h"
 #include "editor/Version.h"
 #include "editor/panels/PanelCard.h"
 #include "style/Fonts.h"
@@ -116,7 +117,7 @@ void TolvaEditor::AboutPanel::paint (juce::Graphics& g)
 
     // A one-word name: the second run is empty.
     Tolva::panels::drawTitle (g, dacu::fonts::brand (17.0f).withExtraKerningFactor (0.12f), area.removeFromTop (Layout::title),
-                              juce::String (JucePlugin_Name).toUpperCase(), {});
+                              Tolva::productName.toUpperCase(), {});
 
     const auto paragraph = [&] (const juce::String& text, float height, juce::Colour colour, float size) {
         g.setColour (colour);

@@ -406,14 +406,6 @@ void TolvaEditor::FilesPanel::Rows::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void TolvaEditor::allFilesClicked()
-{
-    if (entries.empty())
-        chooseFiles();
-    else
-        showFileList (true);
-}
-
 void TolvaEditor::chooseFiles()
 {
     // JUCE's own dialog: on Linux only it lets the user pick files and folders together.
@@ -440,6 +432,13 @@ void TolvaEditor::showFileList (bool open)
     if (! open)
     {
         filesPanel.reset();
+        return;
+    }
+
+    // Nothing to list yet: the button reads "Add files...".
+    if (entries.empty())
+    {
+        chooseFiles();
         return;
     }
 

@@ -4,6 +4,7 @@
 #include "toolkit/Properties.h"
 
 #include "PanelTestSupport.h"
+#include "TolvaEditorTestAccess.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -286,14 +287,17 @@ namespace
         EditorEnvironment::Scoped scoped { desktop.environment() };
         TolvaProcessor processor;
         std::unique_ptr<TolvaEditor> editor = std::make_unique<TolvaEditor> (processor);
+        TolvaEditorTestAccess access { *editor };
+
+        Panel* panel() { return childOf<Panel> (*editor); }
     };
 
     TEST_F (EditorFilesTest, TheStatusButtonOffersTheChooserOfFilesAndFoldersWhileNoFileIsListed)
     {
-        editor->allFilesClicked();
-        ASSERT_EQ (desktop.launches.size(), 1u);
+        access.allFiles().triggerClick();
+        ASSERT_TRUE (runMessagesUntil (500, [&] { return desktop.launches.size() == 1; }));
         EXPECT_EQ (desktop.launches[0].flags, addFlags);
-        EXPECT_EQ (childOf<Panel> (*editor), nullptr);
+        EXPECT_EQ (panel(), nullptr);
 
         // Answered after the editor closed: nothing happens.
         auto done = desktop.launches[0].done;
@@ -306,24 +310,25 @@ namespace
     {
         const juce::File folder ("/nonexistent/The Quiet Harbour");
 
-        editor->allFilesClicked();
-        ASSERT_EQ (desktop.launches.size(), 1u);
+        access.allFiles().triggerClick();
+        ASSERT_TRUE (runMessagesUntil (500, [&] { return desktop.launches.size() == 1; }));
         desktop.launches[0].done ({ folder.getChildFile ("Chapter 02.mp3"), folder.getChildFile ("Chapter 01.mp3") });
 
-        editor->allFilesClicked();
+        access.allFiles().triggerClick();
+        ASSERT_TRUE (runMessagesUntil (500, [&] { return panel() != nullptr; }));
         EXPECT_EQ (desktop.launches.size(), 1u) << "files are listed: the status button opens the list";
-        auto* panel = childOf<Panel> (*editor);
-        ASSERT_NE (panel, nullptr);
-        ASSERT_EQ (panel->entries.size(), 2u);
+        auto* list = panel();
+        ASSERT_NE (list, nullptr);
+        ASSERT_EQ (list->entries.size(), 2u);
 
-        panel->addButton.triggerClick();
+        list->addButton.triggerClick();
         ASSERT_TRUE (runMessagesUntil (500, [&] { return desktop.launches.size() == 2; }));
         desktop.launches[1].done ({ folder.getChildFile ("Chapter 10.mp3") });
 
-        EXPECT_EQ (childOf<Panel> (*editor), panel);
-        ASSERT_EQ (panel->entries.size(), 3u);
-        EXPECT_EQ (panel->entries[2].file.getFileName(), "Chapter 10.mp3");
-        EXPECT_EQ (panel->verdicts.size(), 3u);
+        EXPECT_EQ (panel(), list);
+        ASSERT_EQ (list->entries.size(), 3u);
+        EXPECT_EQ (list->entries[2].file.getFileName(), "Chapter 10.mp3");
+        EXPECT_EQ (list->verdicts.size(), 3u);
     }
 
     /** Two seconds of a 440 Hz tone at about -20 dB RMS, as a mono WAV file. */
@@ -348,30 +353,31 @@ namespace
         writeChapter (folder.getChildFile ("ch02.wav"), 44100.0);
         writeChapter (folder.getChildFile ("ch03.wav"), 48000.0);
 
+        // Opened while the files are still being measured: the editor's timer brings the
+        // results in.
         editor->addFiles ({ folder.getFullPathName() });
+        access.allFiles().triggerClick();
+        ASSERT_TRUE (runMessagesUntil (500, [&] { return panel() != nullptr; }));
+        auto* list = panel();
+        ASSERT_NE (list, nullptr);
+
         const auto measured = [&] {
-            const auto all = processor.batch.get();
-            return all.size() == 3 && std::all_of (all.begin(), all.end(), [] (const auto& e) { return e.state == Tolva::FileBatch::done; });
+            return list->entries.size() == 3
+                   && std::all_of (list->entries.begin(), list->entries.end(), [] (const auto& e) { return e.state == Tolva::FileBatch::done; });
         };
         ASSERT_TRUE (runMessagesUntil (30000, measured));
-
-        editor->showFileList (true);
-        auto* panel = childOf<Panel> (*editor);
-        ASSERT_NE (panel, nullptr);
-        panel->setFiles (processor.batch.get(), 0); // what the editor's timer does when the batch moves
-
-        EXPECT_EQ (panel->mismatch, (std::vector<juce::String> { "", "", "48 kHz, not 44.1 kHz" }));
+        EXPECT_EQ (list->mismatch, (std::vector<juce::String> { "", "", "48 kHz, not 44.1 kHz" }));
 
         const auto target = folder.getChildFile ("The Quiet Harbour.txt");
-        panel->saveButton.triggerClick();
+        list->saveButton.triggerClick();
         ASSERT_TRUE (runMessagesUntil (500, [&] { return ! desktop.launches.empty(); }));
         desktop.launches.back().done ({ folder.getChildFile ("The Quiet Harbour") });
-        EXPECT_EQ (panel->saveButton.getButtonText(), "Saved");
+        EXPECT_EQ (list->saveButton.getButtonText(), "Saved");
 
         const auto lines = juce::StringArray::fromTokens (target.loadFileAsString(), "\n", {});
         EXPECT_EQ (lines[0], "Tolva report, 5 Mar 2026\r");
         EXPECT_TRUE (lines[1].startsWith ("3 files: ")) << lines[1];
-        EXPECT_TRUE (lines.contains ("ch03.wav: " + juce::String (panel->verdicts[2].failures() > 0 ? juce::String (panel->verdicts[2].failures()) + " TO FIX" : "PASS") + "\r"));
+        EXPECT_TRUE (lines[1].endsWith ("1 file is made differently from the rest (most are WAV \xc2\xb7 44.1 kHz \xc2\xb7 mono): every file should be the same.\r")) << lines[1];
         EXPECT_TRUE (lines.contains ("  Doesn't match the other files: 48 kHz, not 44.1 kHz.\r"));
         EXPECT_TRUE (lines.contains (juce::String::fromUTF8 ("  WAV \xc2\xb7 48 kHz \xc2\xb7 mono\r")));
 
@@ -381,44 +387,67 @@ namespace
 
     TEST_F (EditorFilesTest, ThePanelCoversTheEditorAndClosesAfterTheClickThatClosedIt)
     {
+        access.showFiles (mixedBook(), 2);
         editor->showFileList (true);
-        auto* panel = childOf<Panel> (*editor);
-        ASSERT_NE (panel, nullptr);
-        EXPECT_EQ (panel->getBounds(), editor->getLocalBounds());
-        EXPECT_TRUE (panel->isVisible());
+        auto* list = panel();
+        ASSERT_NE (list, nullptr);
+        EXPECT_EQ (list->getBounds(), editor->getLocalBounds());
+        EXPECT_TRUE (list->isVisible());
+        EXPECT_EQ (list->entries.size(), 7u);
+        EXPECT_EQ (list->selected, 2);
 
         // "Add files..." opens the chooser while the panel stays open.
-        panel->addButton.triggerClick();
+        list->addButton.triggerClick();
         ASSERT_TRUE (runMessagesUntil (500, [&] { return desktop.launches.size() == 1; }));
         EXPECT_EQ (desktop.launches[0].flags, addFlags);
-        EXPECT_EQ (childOf<Panel> (*editor), panel);
+        EXPECT_EQ (panel(), list);
 
-        panel->mouseUp (mouseAt (*panel, { 5.0f, 5.0f }));
-        EXPECT_EQ (childOf<Panel> (*editor), panel) << "destroyed inside its own click";
-        EXPECT_TRUE (runMessagesUntil (500, [&] { return childOf<Panel> (*editor) == nullptr; }));
+        list->mouseUp (mouseAt (*list, { 5.0f, 5.0f }));
+        EXPECT_EQ (panel(), list) << "destroyed inside its own click";
+        EXPECT_TRUE (runMessagesUntil (500, [&] { return panel() == nullptr; }));
     }
 
-    TEST_F (EditorFilesTest, ARowClickAndClearCloseThePanelAfterTheirClick)
+    TEST_F (EditorFilesTest, ARowClickClosesThePanelAndOpensThatFileInTheFilesView)
     {
-        for (const auto& act : { std::function<void (Panel&)> ([] (Panel& p) { p.onOpen (3); }),
-                                 std::function<void (Panel&)> ([] (Panel& p) { p.clearButton.triggerClick(); }) })
+        for (const auto& [row, index] : { std::pair { 3, 3 }, std::pair { 99, 6 }, std::pair { -2, 0 } })
         {
+            access.showFiles (mixedBook(), 1);
+            access.exportTab().setToggleState (true, juce::dontSendNotification);
             editor->showFileList (true);
-            auto* panel = childOf<Panel> (*editor);
-            ASSERT_NE (panel, nullptr);
-            act (*panel);
-            EXPECT_TRUE (runMessagesUntil (500, [&] { return childOf<Panel> (*editor) == nullptr; }));
+            panel()->onOpen (row);
+            EXPECT_NE (panel(), nullptr) << "destroyed inside its own click";
+
+            ASSERT_TRUE (runMessagesUntil (500, [&] { return panel() == nullptr; }));
+            EXPECT_EQ (access.fileIndex(), index) << row;
+            EXPECT_TRUE (access.filesMode());
+            EXPECT_TRUE (access.filesTab().getToggleState());
+            EXPECT_FALSE (access.exportTab().getToggleState());
         }
+    }
+
+    TEST_F (EditorFilesTest, ClearClosesThePanelFirstAndThenEmptiesTheBatch)
+    {
+        editor->addFiles ({ "/nonexistent/a.mp3", "/nonexistent/b.mp3" });
+        editor->showFileList (true);
+        ASSERT_NE (panel(), nullptr);
+
+        panel()->clearButton.triggerClick();
+        ASSERT_TRUE (runMessagesUntil (500, [&] { return panel() == nullptr; }));
+        EXPECT_TRUE (processor.batch.get().empty());
+        EXPECT_TRUE (access.entries().empty());
 
         // Work posted by a panel whose editor has gone does nothing.
+        access.showFiles (mixedBook(), 0);
         editor->showFileList (true);
-        childOf<Panel> (*editor)->onClose();
+        panel()->onClose();
         editor.reset();
         runMessagesUntil (50);
     }
 
     TEST_F (EditorFilesTest, OpeningAgainReplacesThePanelAndFalseClosesIt)
     {
+        access.showFiles (mixedBook(), 0);
+
         const auto panels = [&] {
             int n = 0;
 
