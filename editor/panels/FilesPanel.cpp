@@ -218,8 +218,7 @@ void TolvaEditor::FilesPanel::copyReport()
 
 void TolvaEditor::FilesPanel::saveReport()
 {
-    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-    askWhereToSave (documents.getChildFile (Tolva::FilesReport::defaultFileName (EditorEnvironment::current().now())));
+    askWhereToSave (Tolva::FilesReport::defaultFolder().getChildFile (Tolva::FilesReport::defaultFileName (EditorEnvironment::current().now())));
 }
 
 void TolvaEditor::FilesPanel::askWhereToSave (const juce::File& proposed)

@@ -78,6 +78,12 @@ juce::String defaultFileName (juce::Time date)
     return "Tolva report " + isoDate (date) + ".txt";
 }
 
+juce::File defaultFolder()
+{
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    return documents.isDirectory() ? documents : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
 juce::File withTxtExtension (const juce::File& chosen)
 {
     if (chosen.getFileExtension().equalsIgnoreCase (".txt"))

@@ -30,6 +30,11 @@ juce::String isoDate (juce::Time date);
 /** The name the save dialog proposes: "Tolva report 2026-03-05.txt". */
 juce::String defaultFileName (juce::Time date);
 
+/** Where the save dialog opens: the user's Documents folder, or the home folder when
+    there is none (a Linux home need not have one, and a report saved into a folder that
+    isn't there would fail). */
+juce::File defaultFolder();
+
 /** The file a chosen name is saved as: the name itself when its extension is "txt" in any
     letter case, else the name with its extension replaced by ".txt", or with ".txt"
     appended when it has none ("Book 1.5" gives "Book 1.txt", as the extension rule says). */

@@ -136,6 +136,19 @@ namespace
         std::setlocale (LC_ALL, before.toRawUTF8());
     }
 
+    TEST (FilesReport, TheDialogOpensInDocumentsOrInTheHomeFolderWhenThereIsNone)
+    {
+        // The tests run in a home folder of their own, made empty.
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+        ASSERT_FALSE (documents.exists());
+        EXPECT_EQ (Report::defaultFolder(), home);
+
+        ASSERT_TRUE (documents.createDirectory());
+        EXPECT_EQ (Report::defaultFolder(), documents);
+        documents.deleteRecursively();
+    }
+
     TEST (FilesReport, ANameWithoutTheTxtExtensionGetsIt)
     {
         const juce::File folder ("/books/reports");
