@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -213,3 +215,4 @@ TEST (LiveMeter, AnyCutIntoBlocksGivesTheValuesOfOneContinuousStream)
 }
 
 } // namespace
+} // namespace TolvaTest

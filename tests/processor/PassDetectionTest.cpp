@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -260,3 +262,4 @@ TEST (PassDetection, OfflinePublishesTheReadingAndTheMapOnEveryBlock)
 }
 
 } // namespace
+} // namespace TolvaTest
