@@ -119,8 +119,7 @@ void paintBack (juce::Graphics& g, float width, float height, juce::Rectangle<fl
 /** Room tone, the level and the overs: what depends only on the record. */
 void paintMap (juce::Graphics& g, const History& map, const Reading& reading, juce::Rectangle<float> plot, double D)
 {
-    const auto x = [&] (double t)
-    { return geometry::xAt (t, plot, D); };
+    const auto x = [&] (double t) { return geometry::xAt (t, plot, D); };
 
     if (reading.kind == Reading::complete)
     {
@@ -314,8 +313,7 @@ void TolvaEditor::ChapterMap::paint (juce::Graphics& g)
     {
         mapImage = {};
         backImage = renderScaled (pixelWidth, pixelHeight, width, height,
-                                  [&] (juce::Graphics& ig)
-                                  { paintBack (ig, width, height, plot, ! noFiles); });
+                                  [&] (juce::Graphics& ig) { paintBack (ig, width, height, plot, ! noFiles); });
     }
 
     drawScaledBack (g, backImage, width, height);
@@ -328,8 +326,7 @@ void TolvaEditor::ChapterMap::paint (juce::Graphics& g)
         {
             const auto D = geometry::duration (map.get(), reading);
             mapImage = renderScaled (pixelWidth, pixelHeight, width, height,
-                                     [&] (juce::Graphics& ig)
-                                     { paintMap (ig, *map, reading, plot, D); });
+                                     [&] (juce::Graphics& ig) { paintMap (ig, *map, reading, plot, D); });
         }
 
         drawScaledBack (g, mapImage, width, height);
@@ -402,8 +399,7 @@ void TolvaEditor::ChapterMap::paintOnTop (juce::Graphics& g, bool mapDrawn)
     lineLabel (g, noiseLimit, colours::meterAmber, "Noise limit " + Words::minus() + "60", ! colours::dark);
 
     const auto D = geometry::duration (map.get(), reading);
-    const auto x = [&] (double t)
-    { return geometry::xAt (t, plot, D); };
+    const auto x = [&] (double t) { return geometry::xAt (t, plot, D); };
 
     const auto axisFont = quarn::style::fonts::printed (11.2f, regular);
     g.setFont (axisFont);

@@ -105,8 +105,7 @@ void TolvaEditor::OutputMeter::paint (juce::Graphics& g)
     const juce::String plate ("OUTPUT");
     drawPlate (g, juce::Rectangle<float> (stringWidth (plateFont, plate) + platePadding, plateHeight).withCentre (layout.header.getCentre()), plate);
 
-    const auto y = [&] (float dB)
-    { return geometry::yAt (dB, bars); };
+    const auto y = [&] (float dB) { return geometry::yAt (dB, bars); };
 
     g.setColour (alpha (colours::meterGreen, 204));
     g.fillRoundedRectangle (juce::Rectangle<float>::leftTopRightBottom (bars.getX(), y (-18.0f), bars.getX() + markWidth, y (-23.0f)), markCorner);

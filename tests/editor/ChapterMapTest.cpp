@@ -211,8 +211,7 @@ namespace
                 for (const auto x : { 15.0f, 100.0f, 400.0f, 779.0f })
                 {
                     map.hoverX = x;
-                    render (794, 120, [&] (juce::Graphics& g)
-                            { map.paintEntireComponent (g, true); });
+                    render (794, 120, [&] (juce::Graphics& g) { map.paintEntireComponent (g, true); });
                 }
 
                 // A click on a map that is not there copies nothing.
@@ -232,8 +231,7 @@ namespace
         Tolva::History map;
         map.binCount = 1000;
 
-        const auto snap = [&] (std::initializer_list<float> overs, float hoverX)
-        {
+        const auto snap = [&] (std::initializer_list<float> overs, float hoverX) {
             map.eventCount = 0;
 
             for (const auto t : overs)
@@ -361,10 +359,8 @@ namespace
 
         void wire (Map& map)
         {
-            map.onPart = [this] (float f, float t)
-            { ++parts; from = f; to = t; };
-            map.onWholeFile = [this]
-            { ++wholes; };
+            map.onPart = [this] (float f, float t) { ++parts; from = f; to = t; };
+            map.onWholeFile = [this] { ++wholes; };
         }
     };
 
@@ -505,8 +501,7 @@ namespace
         Tolva::useColours (true);
         auto map = mapOfSeconds (100.0);
 
-        render (2 * 528, 2 * 120, [&] (juce::Graphics& g)
-                {
+        render (2 * 528, 2 * 120, [&] (juce::Graphics& g) {
             g.addTransform (juce::AffineTransform::scale (2.0f));
             map->paintEntireComponent (g, true); });
 
@@ -517,8 +512,7 @@ namespace
         // The same images serve a hover; a new size drops them.
         const auto back = map->backImage;
         map->hoverX = 100.0f;
-        render (2 * 528, 2 * 120, [&] (juce::Graphics& g)
-                {
+        render (2 * 528, 2 * 120, [&] (juce::Graphics& g) {
             g.addTransform (juce::AffineTransform::scale (2.0f));
             map->paintEntireComponent (g, true); });
         EXPECT_EQ (map->backImage, back);
@@ -537,8 +531,7 @@ namespace
         map->map->eventPeak[0] = 0.9f; // -0.9 dB
         map->resized();
 
-        const auto image = render (528, 120, [&] (juce::Graphics& g)
-                                   { map->paintEntireComponent (g, true); });
+        const auto image = render (528, 120, [&] (juce::Graphics& g) { map->paintEntireComponent (g, true); });
         const auto plot = map->plot;
 
         // The over's dot, at x(50 s) = 264 and y(-0.9 dB).

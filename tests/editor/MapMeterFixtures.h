@@ -92,8 +92,7 @@ private:
 
 inline void paint (juce::Component& component)
 {
-    render (component.getWidth(), component.getHeight(), [&] (juce::Graphics& g)
-            { component.paintEntireComponent (g, true); });
+    render (component.getWidth(), component.getHeight(), [&] (juce::Graphics& g) { component.paintEntireComponent (g, true); });
 }
 
 inline juce::MouseEvent mouseAt (juce::Component& component, float x, float y, juce::Point<float> down = { -1.0f, -1.0f })

@@ -145,14 +145,10 @@ namespace
         b.peakDb[1] = -8.04f; // still -8.0
         EXPECT_EQ (geometry::key (a), geometry::key (b));
 
-        for (const auto& change : std::initializer_list<std::function<void (geometry::Values&)>> { [] (auto& v)
-                                                                                                   { v.rmsDb[1] = -19.4f; },
-                                                                                                   [] (auto& v)
-                                                                                                   { v.holdDb[0] = -11.4f; },
-                                                                                                   [] (auto& v)
-                                                                                                   { v.peakDb[0] = -8.06f; },
-                                                                                                   [] (auto& v)
-                                                                                                   { v.active = false; } })
+        for (const auto& change : std::initializer_list<std::function<void (geometry::Values&)>> { [] (auto& v) { v.rmsDb[1] = -19.4f; },
+                                                                                                   [] (auto& v) { v.holdDb[0] = -11.4f; },
+                                                                                                   [] (auto& v) { v.peakDb[0] = -8.06f; },
+                                                                                                   [] (auto& v) { v.active = false; } })
         {
             auto c = a;
             change (c);
@@ -179,8 +175,7 @@ namespace
 
     juce::Image paintMeter (Meter& meter)
     {
-        return render (width, height, [&] (juce::Graphics& g)
-                       { meter.paintEntireComponent (g, true); });
+        return render (width, height, [&] (juce::Graphics& g) { meter.paintEntireComponent (g, true); });
     }
 
     TEST (OutputMeter, APeakNumberReadsDashesInTheFaintColourUntilTheFirstBlock)
@@ -218,8 +213,7 @@ namespace
             meter.holdDb[0] = meter.holdDb[1] = -100.0f;
             const auto image = paintMeter (meter);
 
-            const auto at = [&] (int led, int column)
-            {
+            const auto at = [&] (int led, int column) {
                 const auto area = geometry::ledArea (led, meter.bars.getX() + (column == 0 ? geometry::leftColumn : geometry::rightColumn), meter.bars);
                 return image.getPixelAt (juce::roundToInt (area.getCentreX()), juce::roundToInt (area.getCentreY()));
             };
@@ -247,8 +241,7 @@ namespace
         Meter meter;
         meter.setSize (width, height);
         int resets = 0;
-        meter.onReset = [&]
-        { ++resets; };
+        meter.onReset = [&] { ++resets; };
 
         click (meter, 48.0f, 312.0f); // not painted yet: nothing is clickable
         EXPECT_EQ (resets, 0);

@@ -18,8 +18,7 @@ namespace
 
     void paintAt (juce::Component& component, float scale)
     {
-        render (juce::roundToInt (component.getWidth() * scale), juce::roundToInt (component.getHeight() * scale), [&] (juce::Graphics& g)
-                {
+        render (juce::roundToInt (component.getWidth() * scale), juce::roundToInt (component.getHeight() * scale), [&] (juce::Graphics& g) {
             g.addTransform (juce::AffineTransform::scale (scale));
             component.paintEntireComponent (g, true); });
     }
@@ -39,8 +38,7 @@ namespace
 
     TEST (MapMeterUbsan, TheLevelMapPaintsEveryState)
     {
-        inBothThemesAndScales ([] (float scale)
-                               {
+        inBothThemesAndScales ([] (float scale) {
             const std::function<void (TolvaEditor::ChapterMap&)> states[] = {
                 [] (auto&) {},
                 [] (auto& m) { m.map.reset(); },
@@ -99,8 +97,7 @@ namespace
 
     TEST (MapMeterUbsan, TheOutputMeterPaintsEveryState)
     {
-        inBothThemesAndScales ([] (float scale)
-                               {
+        inBothThemesAndScales ([] (float scale) {
             const std::function<void (TolvaEditor::OutputMeter&)> states[] = {
                 [] (auto&) {},
                 [] (auto& m) { m.active = true; m.rmsDb[0] = -20.4f; m.rmsDb[1] = -22.0f; m.holdDb[0] = -10.0f; m.holdDb[1] = -12.0f; m.peakDb[0] = -6.2f; m.peakDb[1] = -7.0f; },

@@ -45,8 +45,7 @@ bool run (const juce::StringArray& command, juce::String& problem)
 Tolva::FileResult measure (const juce::File& file)
 {
     return Tolva::measureFile (
-        file, [] (float)
-        { return true; },
+        file, [] (float) { return true; },
         -1.0, -1.0);
 }
 
@@ -58,8 +57,7 @@ Measured makeAndMeasure()
     Measured measured;
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tolva-map-gallery", "");
     folder.createDirectory();
-    const auto path = [&] (const juce::String& name)
-    { return folder.getChildFile (name).getFullPathName(); };
+    const auto path = [&] (const juce::String& name) { return folder.getChildFile (name).getFullPathName(); };
 
     juce::StringArray voice { "sox" };
     auto ok = true;
@@ -68,9 +66,7 @@ Measured makeAndMeasure()
     {
         const auto spoken = path ("s" + juce::String (i) + ".wav");
         const auto levelled = path ("v" + juce::String (i) + ".wav");
-        ok = run ({ "espeak-ng", "-v", "en-gb", "-s", "160", "-w", spoken, sentences[i] }, measured.problem) && run ({ "sox", spoken, levelled, "rate", "-v", "44100", "compand", "0.005,0.12", "-70,-70,-40,-28,-20,-12,0,-6", "-5",
-                                                                                                                       "norm", i == shouted ? "-0.8" : "-4", "pad", "0", "0.9" },
-                                                                                                                     measured.problem);
+        ok = run ({ "espeak-ng", "-v", "en-gb", "-s", "160", "-w", spoken, sentences[i] }, measured.problem) && run ({ "sox", spoken, levelled, "rate", "-v", "44100", "compand", "0.005,0.12", "-70,-70,-40,-28,-20,-12,0,-6", "-5", "norm", i == shouted ? "-0.8" : "-4", "pad", "0", "0.9" }, measured.problem);
         voice.add (levelled);
     }
 
@@ -162,15 +158,13 @@ void chapterPage (juce::Graphics& g, bool dark)
     if (problem (g))
         return;
 
-    paintMap (g, margin, pluginWidth, [] (Map& map)
-              {
+    paintMap (g, margin, pluginWidth, [] (Map& map) {
         show (map, measured().chapter);
         map.exportTab = true;
         map.reading.startSeconds = 12.3f;
         map.hoverX = std::round (firstOverX (map, pluginWidth)) + 3.0f; });
 
-    paintMap (g, 2 * margin + mapHeight, pluginWidth, [] (Map& map)
-              {
+    paintMap (g, 2 * margin + mapHeight, pluginWidth, [] (Map& map) {
         show (map, measured().chapter);
         map.exportTab = true; });
 }
@@ -183,8 +177,7 @@ void bookPage (juce::Graphics& g, bool dark)
     if (problem (g))
         return;
 
-    paintMap (g, margin, appWidth, [] (Map& map)
-              {
+    paintMap (g, margin, appWidth, [] (Map& map) {
         show (map, measured().book);
         map.files = true;
         map.hoverX = 610.0f; });
@@ -198,24 +191,21 @@ void partPage (juce::Graphics& g, bool dark)
     if (problem (g))
         return;
 
-    paintMap (g, margin, pluginWidth, [] (Map& map)
-              {
+    paintMap (g, margin, pluginWidth, [] (Map& map) {
         show (map, measured().chapter);
         map.files = true;
         map.partFrom = 14.0f;
         map.partTo = 23.5f;
         map.dragging = true; });
 
-    paintMap (g, 2 * margin + mapHeight, pluginWidth, [] (Map& map)
-              {
+    paintMap (g, 2 * margin + mapHeight, pluginWidth, [] (Map& map) {
         show (map, measured().chapter);
         map.files = true;
         map.partFrom = 14.0f;
         map.partTo = 23.5f;
         map.partBusy = true; });
 
-    paintMap (g, 3 * margin + 2 * mapHeight, pluginWidth, [] (Map& map)
-              {
+    paintMap (g, 3 * margin + 2 * mapHeight, pluginWidth, [] (Map& map) {
         show (map, measured().chapter);
         map.files = true;
         map.partFrom = 40.0f;
@@ -229,18 +219,15 @@ void statesPage (juce::Graphics& g, bool dark)
 {
     page (g, dark);
 
-    paintMap (g, margin, pluginWidth, [] (Map& map)
-              { map.files = map.noFiles = true; });
+    paintMap (g, margin, pluginWidth, [] (Map& map) { map.files = map.noFiles = true; });
 
     if (measured().problem.isEmpty())
-        paintMap (g, 2 * margin + mapHeight, pluginWidth, [] (Map& map)
-                  {
+        paintMap (g, 2 * margin + mapHeight, pluginWidth, [] (Map& map) {
             show (map, measured().chapter);
             map.exportTab = true;
             map.measuringSeconds = 42; });
 
-    paintMap (g, 3 * margin + 2 * mapHeight, pluginWidth, [] (Map& map)
-              {
+    paintMap (g, 3 * margin + 2 * mapHeight, pluginWidth, [] (Map& map) {
         map.exportTab = true;
         map.measuringSeconds = 42; });
 
@@ -258,22 +245,5 @@ constexpr int w = pluginWidth + 2 * margin;
 constexpr int oneMap = mapHeight + 2 * margin;
 constexpr int twoMaps = 2 * mapHeight + 3 * margin;
 
-const bool added = TolvaGallery::add ({ "map-chapter-dark", w, twoMaps, [] (juce::Graphics& g)
-                                        { chapterPage (g, true); } }) &&
-                   TolvaGallery::add ({ "map-chapter-light", w, twoMaps, [] (juce::Graphics& g)
-                                        { chapterPage (g, false); } }) &&
-                   TolvaGallery::add ({ "map-chapter-2x-dark", 2 * w, 2 * twoMaps, [] (juce::Graphics& g)
-                                        { sharpPage (g, true); } }) &&
-                   TolvaGallery::add ({ "map-book-dark", appWidth + 2 * margin, oneMap, [] (juce::Graphics& g)
-                                        { bookPage (g, true); } }) &&
-                   TolvaGallery::add ({ "map-book-light", appWidth + 2 * margin, oneMap, [] (juce::Graphics& g)
-                                        { bookPage (g, false); } }) &&
-                   TolvaGallery::add ({ "map-part-dark", w, 3 * mapHeight + 4 * margin, [] (juce::Graphics& g)
-                                        { partPage (g, true); } }) &&
-                   TolvaGallery::add ({ "map-part-light", w, 3 * mapHeight + 4 * margin, [] (juce::Graphics& g)
-                                        { partPage (g, false); } }) &&
-                   TolvaGallery::add ({ "map-states-dark", w, 4 * mapHeight + 5 * margin, [] (juce::Graphics& g)
-                                        { statesPage (g, true); } }) &&
-                   TolvaGallery::add ({ "map-states-light", w, 4 * mapHeight + 5 * margin, [] (juce::Graphics& g)
-                                        { statesPage (g, false); } });
+const bool added = TolvaGallery::add ({ "map-chapter-dark", w, twoMaps, [] (juce::Graphics& g) { chapterPage (g, true); } }) && TolvaGallery::add ({ "map-chapter-light", w, twoMaps, [] (juce::Graphics& g) { chapterPage (g, false); } }) && TolvaGallery::add ({ "map-chapter-2x-dark", 2 * w, 2 * twoMaps, [] (juce::Graphics& g) { sharpPage (g, true); } }) && TolvaGallery::add ({ "map-book-dark", appWidth + 2 * margin, oneMap, [] (juce::Graphics& g) { bookPage (g, true); } }) && TolvaGallery::add ({ "map-book-light", appWidth + 2 * margin, oneMap, [] (juce::Graphics& g) { bookPage (g, false); } }) && TolvaGallery::add ({ "map-part-dark", w, 3 * mapHeight + 4 * margin, [] (juce::Graphics& g) { partPage (g, true); } }) && TolvaGallery::add ({ "map-part-light", w, 3 * mapHeight + 4 * margin, [] (juce::Graphics& g) { partPage (g, false); } }) && TolvaGallery::add ({ "map-states-dark", w, 4 * mapHeight + 5 * margin, [] (juce::Graphics& g) { statesPage (g, true); } }) && TolvaGallery::add ({ "map-states-light", w, 4 * mapHeight + 5 * margin, [] (juce::Graphics& g) { statesPage (g, false); } });
 } // namespace

@@ -55,8 +55,5 @@ void paintMeters (juce::Graphics& g, bool dark)
 
 constexpr int pageWidth = (int) std::size (states) * (width + margin) + margin;
 
-const bool added = TolvaGallery::add ({ "meter-dark", pageWidth, height + 2 * margin, [] (juce::Graphics& g)
-                                        { paintMeters (g, true); } }) &&
-                   TolvaGallery::add ({ "meter-light", pageWidth, height + 2 * margin, [] (juce::Graphics& g)
-                                        { paintMeters (g, false); } });
+const bool added = TolvaGallery::add ({ "meter-dark", pageWidth, height + 2 * margin, [] (juce::Graphics& g) { paintMeters (g, true); } }) && TolvaGallery::add ({ "meter-light", pageWidth, height + 2 * margin, [] (juce::Graphics& g) { paintMeters (g, false); } });
 } // namespace
