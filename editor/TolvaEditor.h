@@ -201,9 +201,33 @@ private:
     void paintAdvice (juce::Graphics& g, const Shown& s, const Tolva::Verdict& verdict, const juce::String& note);
 
     //==============================================================================
-    // Timer
-    void timerCallback() override;
+    // Assembly
+    /** The Clear button's action: empties the batch in the files view (and follows it at
+        once), the processor's records in a live view. */
+    void clearShown();
+
+    /** The sibling-plugin switch's action, after the click flipped it. */
+    void switchOxbel();
+
+    //==============================================================================
+    // Themes
+    /** An Appearance menu choice: stores it and applies it here; the other editors follow
+        on their next tick. */
+    void chooseTheme (int choice);
     void darkModeSettingChanged() override;
+
+    //==============================================================================
+    // Timer: timerCallback runs these steps in this order.
+    void timerCallback() override;
+    void followZoom();     // the zoom label, hidden without a window around the editor
+    void followTheme();    // a theme chosen in another editor
+    void feedMeter();      // the output meter, repainted when what it shows changed
+    void followPass();     // a new pass takes the window; the processor's change counter is seen
+    void enableClear();    // Clear acts only when there is something to clear
+    void compareShown();   // a new snapshot against the last: structure or values changed
+    void followBatch();    // a new copy of the batch when it changed
+    void repaintChanged(); // everything, or the values' areas at most every 30 ms
+    void pulseMarker();    // the running pass's marker on a tab not on show
 
     //==============================================================================
     // Members, in construction order (destroyed in reverse).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/TolvaEditor.h"
+#include "editor/Zoom.h"
 #include "toolkit/ScaledEditor.h"
 
 #include <array>
@@ -34,13 +35,18 @@ class TolvaWindow : private TolvaWindowParts::Holder, public dacu::ScaledEditor
 {
 public:
     /** The zoom steps of the keys and the size menu, in percent. */
-    static constexpr std::array<int, 9> sizes { 60, 75, 85, 100, 115, 125, 150, 175, 200 };
+    static constexpr std::array<int, 9> sizes = Tolva::zoom::steps;
 
     explicit TolvaWindow (TolvaProcessor& processor);
     ~TolvaWindow() override;
 
     void paint (juce::Graphics& g) override;
+    /** Ctrl with + or =, - or _, and 0: a zoom step up or down, or 100 % (in the app at
+        most the size that fits the screen). Other keys are left to other handlers. */
     bool keyPressed (const juce::KeyPress& key) override;
+
+    /** Scales the design to the window, centred across when the window is wider than
+        the design's proportions, and stores the zoom shown. */
     void resized() override;
 
     /** The largest zoom the window may take: 2.0 in the plugin; in the standalone

@@ -10,6 +10,9 @@ TOLVA_PACKAGES=(
     libflac-dev libvorbis-dev libogg-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     sox libsox-fmt-mp3 lame flac ffmpeg espeak-ng
+    # A virtual X server for the tests that open the plugin's window and for
+    # scripts/screenshot, with a window manager and the tools that find and grab windows.
+    xvfb openbox xdotool imagemagick
 )
 
 tolva_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -4,7 +4,7 @@
 #include "editor/Palette.h"
 #include "style/Style.h"
 
-#include "../MapMeterFixtures.h"
+#include "MapMeterFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ namespace
             }
     }
 
-    TEST (MapMeterUbsan, TheLevelMapPaintsEveryState)
+    TEST (MapMeterSmoke, TheLevelMapPaintsEveryState)
     {
         inBothThemesAndScales ([] (float scale) {
             const std::function<void (TolvaEditor::ChapterMap&)> states[] = {
@@ -95,7 +95,7 @@ namespace
             } });
     }
 
-    TEST (MapMeterUbsan, TheOutputMeterPaintsEveryState)
+    TEST (MapMeterSmoke, TheOutputMeterPaintsEveryState)
     {
         inBothThemesAndScales ([] (float scale) {
             const std::function<void (TolvaEditor::OutputMeter&)> states[] = {
