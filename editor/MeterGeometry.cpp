@@ -1,6 +1,7 @@
 #include "editor/MeterGeometry.h"
 
 #include "core/Words.h"
+#include "editor/Polling.h"
 
 namespace Tolva::meterGeometry
 {
@@ -13,7 +14,6 @@ namespace
     constexpr float headerGap = 10.0f;    // between the header and the bars
     constexpr float numbersRow = 28.0f;   // the peak numbers and the caption below them
     constexpr float numbersHeight = 14.0f;
-    constexpr juce::uint32 activeMs = 300; // blocks older than this: the output has stopped
 } // namespace
 
 Layout layout (float width, float height)
@@ -99,22 +99,8 @@ Values feed (const Values& published, juce::uint32 lastBlockMs, juce::uint32 now
         return {};
 
     auto values = published;
-    values.active = now - lastBlockMs < activeMs;
+    values.active = polling::meterActive (lastBlockMs, now);
     return values;
-}
-
-juce::String key (const Values& values)
-{
-    juce::String k (values.active ? "1" : "0");
-
-    for (int c = 0; c < 2; ++c)
-    {
-        const auto peak = std::isfinite (values.peakDb[c]) ? juce::jlimit (-1000.0f, 1000.0f, values.peakDb[c]) : notMeasured;
-        k << ' ' << ledsLit (values.rmsDb[c], values.active) << ' ' << ledsLit (values.holdDb[c], values.active)
-          << ' ' << juce::roundToInt (peak * 10.0f);
-    }
-
-    return k;
 }
 
 } // namespace Tolva::meterGeometry

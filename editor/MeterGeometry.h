@@ -71,13 +71,9 @@ struct Values
 };
 
 /** The values to store from the processor's published ones, its last block's
-    millisecond counter (0 before the first block) and the counter now: active while
-    the last block is less than 300 ms old; every level "not measured" (-100) until
-    the processor has metered a block, since its published values read 0.0 until
-    then. */
+    millisecond counter (0 before the first block) and the counter now: active as
+    polling::meterActive says; every level "not measured" (-100) until the processor
+    has metered a block, since its published values read 0.0 until then. The timer's
+    key (polling::meterKey) of what this returns moves at the first block. */
 Values feed (const Values& published, juce::uint32 lastBlockMs, juce::uint32 now);
-
-/** The timer's key of stored values: it changes exactly when a lit LED count, a
-    hold LED, a peak's tenth of a dB or the active state changes. */
-juce::String key (const Values& values);
 } // namespace Tolva::meterGeometry

@@ -1,4 +1,5 @@
 #include "editor/OutputMeter.h"
+#include "editor/Polling.h"
 #include "editor/MeterGeometry.h"
 #include "editor/Palette.h"
 #include "style/Style.h"
@@ -118,7 +119,8 @@ namespace
         const auto after = geometry::feed (published, 1000, 1234);
         EXPECT_TRUE (after.active);
         EXPECT_EQ (geometry::peakText (after.peakDb[0]), "0.0");
-        EXPECT_NE (geometry::key (before), geometry::key (after));
+        EXPECT_NE (Tolva::polling::meterKey (before.active, before.rmsDb, before.holdDb, before.peakDb),
+                   Tolva::polling::meterKey (after.active, after.rmsDb, after.holdDb, after.peakDb));
     }
 
     TEST (MeterGeometry, TheMeterIsActiveWhileTheLastBlockIsUnder300MsOld)
@@ -130,30 +132,6 @@ namespace
         EXPECT_FALSE (geometry::feed (published, 5000, 5300).active);
         EXPECT_EQ (geometry::feed (published, 5000, 9000).peakDb[0], -6.0f); // stopped: the numbers stay
         EXPECT_TRUE (geometry::feed (published, 0xFFFFFF00u, 0x10u).active); // the counter wrapped
-    }
-
-    TEST (MeterGeometry, TheKeyChangesWithWhatTheMeterShows)
-    {
-        geometry::Values a;
-        a.active = true;
-        a.rmsDb[0] = a.rmsDb[1] = -20.2f;
-        a.holdDb[0] = a.holdDb[1] = -12.0f;
-        a.peakDb[0] = a.peakDb[1] = -8.01f;
-
-        auto b = a;
-        b.rmsDb[0] = -19.9f;  // still 40 LEDs
-        b.peakDb[1] = -8.04f; // still -8.0
-        EXPECT_EQ (geometry::key (a), geometry::key (b));
-
-        for (const auto& change : std::initializer_list<std::function<void (geometry::Values&)>> { [] (auto& v) { v.rmsDb[1] = -19.4f; },
-                                                                                                   [] (auto& v) { v.holdDb[0] = -11.4f; },
-                                                                                                   [] (auto& v) { v.peakDb[0] = -8.06f; },
-                                                                                                   [] (auto& v) { v.active = false; } })
-        {
-            auto c = a;
-            change (c);
-            EXPECT_NE (geometry::key (a), geometry::key (c));
-        }
     }
 
     //==============================================================================
