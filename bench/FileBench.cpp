@@ -9,7 +9,7 @@
 // repository in $XDG_CACHE_HOME/tolva-bench (else ~/.cache/tolva-bench); delete that
 // folder to make them again. Making them takes a few minutes (the AAC encoder is slow).
 #include "bench/Bench.h"
-#include "core/FileResult.h"
+#include "core/MeasureFile.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,7 @@
 #include "core/ChapterMeter.h"
 
+#include "core/FiniteSample.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -22,11 +24,6 @@ namespace
     constexpr double gatedSeconds = 0.5;        // ... when at least this much of the audio is silent
     constexpr float voiceBelowAverage = 30.0f;  // voice is louder than the average minus this
     constexpr float voiceAboveFloor = 10.0f;    // ... and than the floor plus this
-
-    float finiteOrZero (float sample)
-    {
-        return std::isfinite (sample) ? sample : 0.0f;
-    }
 
     /** A length in samples truncated toward zero; 0 when it is not positive (a rate
         of 0 or NaN), and capped, so that no conversion overflows. */

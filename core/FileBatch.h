@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileResult.h"
+#include "core/MeasureFile.h"
 
 #include <atomic>
 #include <functional>

@@ -1,5 +1,7 @@
 #include "core/Flac.h"
 
+#include "core/FileBytes.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -54,12 +56,7 @@ namespace
 
     std::optional<Stream> readStream (const unsigned char* data, std::size_t size)
     {
-        std::size_t at = 0;
-
-        if (size >= 10 && std::memcmp (data, "ID3", 3) == 0)
-            at = 10 + ((std::size_t) (data[6] & 0x7f) << 21 | (std::size_t) (data[7] & 0x7f) << 14
-                       | (std::size_t) (data[8] & 0x7f) << 7 | (std::size_t) (data[9] & 0x7f))
-                 + ((data[5] & 0x10) != 0 ? 10 : 0);
+        std::size_t at = FileBytes::id3v2Bytes (data, size);
 
         // "fLaC", then the stream information, always the first block and 34 bytes long
         if (at > size || size - at < 4 + 4 + 34 || std::memcmp (data + at, "fLaC", 4) != 0)
@@ -308,12 +305,7 @@ juce::int64 wholeSamples (const unsigned char* data, std::size_t size)
 
 juce::int64 wholeSamplesOfFile (const juce::File& file)
 {
-    const juce::MemoryMappedFile mapped (file, juce::MemoryMappedFile::readOnly);
-
-    if (mapped.getData() == nullptr || mapped.getSize() == 0)
-        return -1;
-
-    return wholeSamples (static_cast<const unsigned char*> (mapped.getData()), mapped.getSize());
+    return FileBytes::parseMapped (file, juce::int64 (-1), wholeSamples);
 }
 
 } // namespace Tolva::Flac

@@ -5,6 +5,8 @@ namespace Tolva
 
 /** The level map of a whole measurement and the moments it went over -3 dBFS.
 
+    Called History, not LevelMap: the processor, its saved state and the editor know it by this name.
+
     Bin i covers i * binSeconds to (i + 1) * binSeconds; the unfinished last bin is
     not in the map. When a 1025th bin is due the map halves itself, so a map that has
     been halved spans the whole measurement with 512 to 1024 bins.

@@ -1,5 +1,7 @@
 #include "core/Mp3.h"
 
+#include "core/FileBytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -69,15 +71,7 @@ Header readHeader (const unsigned char* b)
 FileScan scan (const unsigned char* data, std::size_t size)
 {
     FileScan result;
-    std::size_t p = 0;
-
-    if (size >= 10 && startsWith (data, "ID3"))
-    {
-        const std::size_t tagBytes = (std::size_t (data[6] & 0x7f) << 21) | (std::size_t (data[7] & 0x7f) << 14)
-                                   | (std::size_t (data[8] & 0x7f) << 7) | std::size_t (data[9] & 0x7f);
-        const bool footer = (data[5] & 0x10) != 0;
-        p = 10 + tagBytes + (footer ? 10 : 0);
-    }
+    std::size_t p = FileBytes::id3v2Bytes (data, size);
 
     // Where the next frame starts if the scan is in sync. Only there may a frame that runs
     // to the end of the file be taken without a header after it: elsewhere it is most
@@ -140,12 +134,7 @@ FileScan scan (const unsigned char* data, std::size_t size)
 
 FileScan scanFile (const juce::File& file)
 {
-    const juce::MemoryMappedFile mapped (file, juce::MemoryMappedFile::readOnly);
-
-    if (mapped.getData() == nullptr || mapped.getSize() == 0)
-        return {};
-
-    return scan (static_cast<const unsigned char*> (mapped.getData()), mapped.getSize());
+    return FileBytes::parseMapped (file, FileScan {}, scan);
 }
 
 } // namespace Tolva::Mp3

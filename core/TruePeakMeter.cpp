@@ -1,5 +1,7 @@
 #include "core/TruePeakMeter.h"
 
+#include "core/FiniteSample.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,6 +21,8 @@ namespace dacu
 
 namespace
 {
+    using Tolva::finiteOrZero;
+
     constexpr int history = TruePeakMeter::length - 1; // samples before a frame that its sums read
     constexpr int framesPerLine = 128;                 // frames filtered per pass over a stack buffer
     constexpr int maxLanes = 16;                       // the widest vector below
@@ -27,11 +31,6 @@ namespace
     using Float4 = float __attribute__ ((vector_size (4 * sizeof (float))));
     using Float8 = float __attribute__ ((vector_size (8 * sizeof (float))));
     using Float16 = float __attribute__ ((vector_size (16 * sizeof (float))));
-
-    float finiteOrZero (float sample)
-    {
-        return std::isfinite (sample) ? sample : 0.0f;
-    }
 
     /** The largest magnitude among the eight outputs of each of frames frames.
 

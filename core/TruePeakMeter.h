@@ -7,6 +7,8 @@ namespace dacu
 
 /** Estimates the peak of the continuous signal between samples by 8x oversampling.
 
+    In the toolkit's namespace, though built with the core: the maker's plugins share it by this name.
+
     For every input frame a polyphase windowed-sinc filter gives eight values per
     channel, one eighth of a sample apart, and the meter keeps the largest magnitude.
     Values are linear (1.0 = full scale); converting to dB is the caller's business.

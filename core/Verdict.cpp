@@ -32,10 +32,10 @@ constexpr float deadSilence = 0.5f; // seconds of dead silence in the gaps that 
 constexpr int lowestKbps = 192;
 constexpr float acxRate = 44100.0f;
 
-/** Whole decibels of noise reduction that bring a floor at x (a multiple of 0.1) to noiseAim. */
-int reductionFor (float x)
+/** Whole decibels of noise reduction that bring a floor (a multiple of 0.1 dB) to noiseAim. */
+int reductionFor (float noiseFloor)
 {
-    return (int) std::ceil (x - noiseAim);
+    return (int) std::ceil (noiseFloor - noiseAim);
 }
 
 juce::String ceilingText()
@@ -59,12 +59,144 @@ juce::String lufsText()
     return Words::minus() + "19 LUFS";
 }
 
-/** Builds one Verdict; a value that lives only inside judge. */
+/** The reading's levels as every comparison sees them: rounded to 0.1 dB. */
+struct Levels
+{
+    explicit Levels (const Reading& reading)
+        : average (round1 (reading.rms)),
+          peak (round1 (reading.peak)),
+          noise (round1 (reading.noise)),
+          truePeak (round1 (reading.truePeak)),
+          floorKnown (reading.noise > -99.0f)
+    {
+    }
+
+    const float average;  // dB
+    const float peak;     // dB, the loudest sample
+    const float noise;    // dB, the floor in the pauses
+    const float truePeak; // dB, between samples
+
+    // -100 marks a floor that could not be measured (too short, or gated pauses); a
+    // measured floor always lies above -90 dB. Nothing may be planned from the marker.
+    const bool floorKnown;
+};
+
+/** The level, peak and noise checks, and whether the peak is just over: measured for
+    every reading that is not silent. */
+void checkLevels (const Levels& rounded, Verdict& verdict)
+{
+    const auto average = rounded.average;
+    const auto peak = rounded.peak;
+
+    verdict.level = { true, levelLow <= average && average <= levelHigh };
+    verdict.peaksJustOver = peakLimit < peak && peak <= peakJustOver;
+    verdict.peaks = { true, peak <= peakLimit || verdict.peaksJustOver };
+    verdict.noise = { true, rounded.noise <= noiseLimit };
+}
+
+/** What the advice does about level, noise and peaks, decided before a word of it is
+    written: the steps below only put these numbers into sentences.
+*/
+struct Plan
+{
+    /** The one peak step given, if any. */
+    enum class PeakStep
+    {
+        none,
+        justOver,    // no gain, and the rounded peak is just over: a caution, nothing to do
+        limiter,     // the peak after the gain is over the limit
+        truePeakRisk // only the true peak after the gain is over the limit
+    };
+
+    float gain = 0.0f;         // dB, a multiple of 0.1: positive raises, negative lowers, 0 leaves the level alone
+    int noiseReduction = 0;    // whole dB to ask for before the gain; 0 asks for none
+    bool partial = false;      // the raise stops where the noise reaches the margin
+    bool keepLevel = false;    // turning down far enough to hide the noise would sink the level
+    bool loudnessUsed = false; // the level step's Oxbel lines are the LOUDNESS pair
+
+    PeakStep peakStep = PeakStep::none;
+    float peakAfterGain = 0.0f;     // dB, rounded
+    float truePeakAfterGain = 0.0f; // dB, rounded
+};
+
+/** The plan for the rounded levels of a reading whose level, peak and noise checks are
+    done. Sums of values already rounded to 0.1 are rounded again, so that a comparison
+    or a ceil never sees the last bit of single-precision error instead of the value.
+*/
+Plan planFor (const Levels& rounded, const Verdict& checked)
+{
+    Plan plan;
+    const auto average = rounded.average;
+    const auto noise = rounded.noise;
+
+    if (checked.level.pass)
+    {
+        if (noise > noiseLimit)
+        {
+            // Turn the whole chapter down until the noise sits at the margin, unless that
+            // would take the average too low: then only noise reduction.
+            const auto hide = round1 (noiseMargin - noise);
+
+            if (round1 (average + hide) >= levelFloor)
+                plan.gain = hide;
+            else
+            {
+                plan.keepLevel = true;
+                plan.noiseReduction = reductionFor (noise);
+            }
+        }
+    }
+    else
+    {
+        plan.gain = round1 (levelTarget - average);
+        const auto noiseAfterGain = round1 (noise + plan.gain);
+
+        if (plan.gain > 0.0f && rounded.floorKnown && noiseAfterGain > noiseMargin)
+        {
+            // The raise would lift the noise over the margin: raise only up to it when
+            // that still reaches the floor of the range, else clean the noise first.
+            const auto upToMargin = round1 (noiseMargin - noise);
+            const auto need = round1 (levelFloor - average);
+
+            if (upToMargin >= need)
+            {
+                plan.partial = true;
+                plan.gain = upToMargin;
+            }
+            else
+            {
+                plan.noiseReduction = reductionFor (noiseAfterGain);
+            }
+        }
+        else if (plan.gain < 0.0f && noise > noiseLimit && noiseAfterGain > noiseLimit)
+        {
+            // Lowering does not bring the noise down far enough.
+            plan.noiseReduction = reductionFor (noiseAfterGain);
+        }
+    }
+
+    plan.loudnessUsed = ! checked.level.pass && ! plan.partial;
+
+    plan.peakAfterGain = round1 (rounded.peak + plan.gain);
+    plan.truePeakAfterGain = round1 (rounded.truePeak + plan.gain);
+
+    if (plan.gain == 0.0f && checked.peaksJustOver)
+        plan.peakStep = Plan::PeakStep::justOver;
+    else if (plan.peakAfterGain > peakLimit)
+        plan.peakStep = Plan::PeakStep::limiter;
+    else if (plan.truePeakAfterGain > peakLimit)
+        plan.peakStep = Plan::PeakStep::truePeakRisk;
+
+    return plan;
+}
+
+/** Builds one Verdict: the checks and the plan, then the advice in words. A value that
+    lives only inside judge. */
 class Judgement
 {
 public:
-    Judgement (const Reading& r, const History* h, const FileFacts* f)
-        : reading (r), history (h), facts (f)
+    Judgement (const Reading& judged, const History* overs, const FileFacts* file)
+        : reading (judged), history (overs), facts (file), rounded (judged)
     {
     }
 
@@ -72,12 +204,13 @@ public:
     {
         if (! (reading.rms > -99.0f))
         {
-            v.message = "Nothing to measure: it was silent. Is this plugin on the output your chapter plays through?";
-            return std::move (v);
+            verdict.message = "Nothing to measure: it was silent. Is this plugin on the output your chapter plays through?";
+            return std::move (verdict);
         }
 
-        check();
-        plan();
+        checkLevels (rounded, verdict);
+        plan = planFor (rounded, verdict);
+
         noiseReductionStep();
         levelStep();
         peakStep();
@@ -85,8 +218,8 @@ public:
 
         if (reading.kind == Reading::complete && ! isPart)
         {
-            roomTone (reading.head, true, v.headTone, v.headShort);
-            roomTone (reading.tail, false, v.tailTone, v.tailShort);
+            roomTone (reading.head, true, verdict.headTone, verdict.headShort);
+            roomTone (reading.tail, false, verdict.tailTone, verdict.tailShort);
 
             if (! isM4b)
                 lengthStep();
@@ -99,94 +232,26 @@ public:
         else if (! isPart && ! isM4b)
             formatStep();
 
-        v.message = closingMessage();
-        return std::move (v);
+        verdict.message = closingMessage();
+        return std::move (verdict);
     }
 
 private:
     const Reading& reading;
     const History* history;
     const FileFacts* facts;
-    Verdict v;
+    const Levels rounded;
+    Plan plan;
+    Verdict verdict;
 
     const bool isPart = facts != nullptr && facts->partFrom >= 0.0f && facts->partFrom < facts->partTo;
     const bool isMp3 = facts != nullptr && facts->format == FileFacts::mp3;
     const bool isM4b = facts != nullptr && facts->format == FileFacts::m4b;
 
-    // -100 marks a floor that could not be measured (too short, or gated pauses); a
-    // measured floor always lies above -90 dB. Nothing may be planned from the marker.
-    const bool floorKnown = reading.noise > -99.0f;
-
-    const float L = round1 (reading.rms);
-    const float P = round1 (reading.peak);
-    const float N = round1 (reading.noise);
-
-    // The plan: gain G (a multiple of 0.1 dB) and noise reduction R (whole dB).
-    float G = 0.0f;
-    int R = 0;
-    bool partial = false;      // the raise stops where the noise reaches the margin
-    bool keepLevel = false;    // turning down far enough to hide the noise would sink the level
-    bool loudnessUsed = false; // the level step's Oxbel lines are the LOUDNESS pair
-
     Step& add (Step::Type type, const juce::String& title, const juce::StringArray& lines = {})
     {
-        v.steps.push_back ({ type, title, lines, {} });
-        return v.steps.back();
-    }
-
-    void check()
-    {
-        v.level = { true, levelLow <= L && L <= levelHigh };
-        v.peaksJustOver = peakLimit < P && P <= peakJustOver;
-        v.peaks = { true, P <= peakLimit || v.peaksJustOver };
-        v.noise = { true, N <= noiseLimit };
-    }
-
-    // Sums of values already rounded to 0.1 are rounded again, so that a comparison or a
-    // ceil never sees the last bit of single-precision error instead of the value.
-    void plan()
-    {
-        if (v.level.pass)
-        {
-            if (N > noiseLimit)
-            {
-                const auto hide = round1 (noiseMargin - N);
-
-                if (round1 (L + hide) >= levelFloor)
-                    G = hide;
-                else
-                {
-                    keepLevel = true;
-                    R = reductionFor (N);
-                }
-            }
-        }
-        else
-        {
-            G = round1 (levelTarget - L);
-
-            if (G > 0.0f && floorKnown && round1 (N + G) > noiseMargin)
-            {
-                const auto upToMargin = round1 (noiseMargin - N);
-                const auto need = round1 (levelFloor - L);
-
-                if (upToMargin >= need)
-                {
-                    partial = true;
-                    G = upToMargin;
-                }
-                else
-                {
-                    R = reductionFor (round1 (N + G));
-                }
-            }
-            else if (G < 0.0f && N > noiseLimit && round1 (N + G) > noiseLimit)
-            {
-                R = reductionFor (round1 (N + G));
-            }
-        }
-
-        loudnessUsed = ! v.level.pass && ! partial;
+        verdict.steps.push_back ({ type, title, lines, {} });
+        return verdict.steps.back();
     }
 
     juce::String gainSuffix() const
@@ -197,57 +262,58 @@ private:
 
     juce::String noiseTooLoud() const
     {
-        return "Room noise too loud: " + Words::db (N) + " (ACX: " + Words::rule (noiseLimit) + " or lower)";
+        return "Room noise too loud: " + Words::db (rounded.noise) + " (ACX: " + Words::rule (noiseLimit) + " or lower)";
     }
 
     void noiseReductionStep()
     {
-        if (R <= 0)
+        if (plan.noiseReduction <= 0)
             return;
 
         add (Step::fix,
-             N > noiseLimit ? noiseTooLoud() : juce::String ("Room noise will be too loud once the level goes up"),
-             { "Bring the room noise down by at least " + Words::tenths ((float) R) + " dB first, with noise reduction.",
+             rounded.noise > noiseLimit ? noiseTooLoud() : juce::String ("Room noise will be too loud once the level goes up"),
+             { "Bring the room noise down by at least " + Words::tenths ((float) plan.noiseReduction) + " dB first, with noise reduction.",
                "Use only as much as it takes: too much sounds watery.",
                "Next recording: fans and computers off, blankets around you, closer to the mic." })
-            .sibling = { "EXPANDER: THRESHOLD just above your room noise (" + Words::db (N) + "), RATIO 2:1, RANGE about 12 dB.",
+            .sibling = { "EXPANDER: THRESHOLD just above your room noise (" + Words::db (rounded.noise) + "), RATIO 2:1, RANGE about 12 dB.",
                          "For steady hiss, a noise-reduction plugin is still best." };
     }
 
     void levelStep()
     {
-        const auto after = Words::db (L + G);
+        const auto gain = plan.gain;
+        const auto after = Words::db (rounded.average + gain);
 
-        if (G > 0.0f)
+        if (gain > 0.0f)
         {
-            auto& step = add (Step::fix, "Too quiet: average " + Words::db (L) + " " + rangeText(), { "Raise the level by " + Words::tenths (G) + " dB" + gainSuffix() });
+            auto& step = add (Step::fix, "Too quiet: average " + Words::db (rounded.average) + " " + rangeText(), { "Raise the level by " + Words::tenths (gain) + " dB" + gainSuffix() });
 
-            if (partial)
+            if (plan.partial)
             {
                 step.lines.add ("That puts the average at " + after + ". Not all the way to " + Words::rule (levelTarget) + ": higher would lift the room noise over " + Words::rule (noiseLimit) + ".");
-                step.sibling = { "Raise OUTPUT LEVEL by " + Words::tenths (G) + " dB.",
+                step.sibling = { "Raise OUTPUT LEVEL by " + Words::tenths (gain) + " dB.",
                                  "Not LOUDNESS's AUDIOBOOK: its " + lufsText() + " would lift the room noise over " + Words::rule (noiseLimit) + "." };
             }
             else
             {
                 step.lines.add ("That puts the average at " + after + ", mid-range.");
-                step.sibling = loudnessPairThen ("That sets about " + lufsText() + ", every peak under " + Words::rule (peakLimit) + ". (Or raise OUTPUT LEVEL by " + Words::tenths (G) + " dB.)");
+                step.sibling = loudnessPairThen ("That sets about " + lufsText() + ", every peak under " + Words::rule (peakLimit) + ". (Or raise OUTPUT LEVEL by " + Words::tenths (gain) + " dB.)");
             }
         }
-        else if (G < 0.0f)
+        else if (gain < 0.0f)
         {
-            const auto cut = Words::tenths (-G);
+            const auto cut = Words::tenths (-gain);
 
-            if (v.level.pass)
+            if (verdict.level.pass)
             {
                 add (Step::fix, noiseTooLoud(),
                      { "Lower the level by " + cut + " dB" + gainSuffix(),
-                       "The average stays in range at " + after + ", and the room noise drops to " + Words::db (N + G) + "." })
+                       "The average stays in range at " + after + ", and the room noise drops to " + Words::db (rounded.noise + gain) + "." })
                     .sibling = { "Lower OUTPUT LEVEL by " + cut + " dB." };
             }
             else
             {
-                add (Step::fix, "Too loud: average " + Words::db (L) + " " + rangeText(),
+                add (Step::fix, "Too loud: average " + Words::db (rounded.average) + " " + rangeText(),
                      { "Lower the level by " + cut + " dB" + gainSuffix(),
                        "That puts the average at " + after + ", mid-range." })
                     .sibling = loudnessPairThen ("That sets about " + lufsText() + ", every peak under " + Words::rule (peakLimit) + ". (Or lower OUTPUT LEVEL by " + cut + " dB.)");
@@ -260,71 +326,85 @@ private:
         return history != nullptr ? history->eventsTotal : 0;
     }
 
+    /** How far the measured peak is over the limit, as the peak steps word it. */
+    juce::String overBy() const
+    {
+        return Words::tenths (std::abs (round1 (rounded.peak - peakLimit))) + " dB over";
+    }
+
     void peakStep()
     {
-        const auto PG = round1 (P + G);
-        const auto TG = round1 (round1 (reading.truePeak) + G);
-        const auto overBy = Words::tenths (std::abs (round1 (P + 3.0f))) + " dB over";
+        const auto gain = plan.gain;
+        const auto peakAfter = plan.peakAfterGain;
 
-        if (G == 0.0f && v.peaksJustOver)
+        switch (plan.peakStep)
         {
-            const auto total = oversCounted();
-            const auto counted = total > 0 ? Words::count (total) + (total == 1 ? " peak" : " peaks") : juce::String ("Peaks");
+            case Plan::PeakStep::none:
+                return;
 
-            add (Step::caution, counted + " just over " + Words::rule (peakLimit) + ": loudest " + Words::db (P) + ", " + overBy,
-                 { isMp3 ? "Typical after MP3 encoding, and ACX usually accepts it."
-                         : "ACX usually accepts this, but MP3 encoding can push peaks a little higher.",
-                   "To be safe, set your limiter " + ceilingText() + (isMp3 ? " and export again." : ".") })
-                .sibling = loudnessPairThen ("Its CEILING measures between samples, so MP3 encoding has less to push over.");
-        }
-        else if (PG > peakLimit)
-        {
-            auto& step = add (Step::fix, G > 0.0f ? "Peaks will go over " + Words::rule (peakLimit) + " once the level goes up (to " + Words::db (PG) + ")"
-                                                  : "Peaks too high: " + Words::db (PG) + ", " + Words::tenths (std::abs (round1 (PG + 3.0f))) + " dB over (ACX: " + Words::rule (peakLimit) + " or lower)");
+            case Plan::PeakStep::justOver:
+            {
+                const auto total = oversCounted();
+                const auto counted = total > 0 ? Words::count (total) + (total == 1 ? " peak" : " peaks") : juce::String ("Peaks");
 
-            if (G <= 0.0f && oversCounted() > 0)
-                nameOvers (step, overBy);
+                add (Step::caution, counted + " just over " + Words::rule (peakLimit) + ": loudest " + Words::db (rounded.peak) + ", " + overBy(),
+                     { isMp3 ? "Typical after MP3 encoding, and ACX usually accepts it."
+                             : "ACX usually accepts this, but MP3 encoding can push peaks a little higher.",
+                       "To be safe, set your limiter " + ceilingText() + (isMp3 ? " and export again." : ".") })
+                    .sibling = loudnessPairThen ("Its CEILING measures between samples, so MP3 encoding has less to push over.");
+                return;
+            }
 
-            step.lines.add ("Add a limiter with its ceiling " + ceilingText() + (G != 0.0f ? ", after the gain." : "."));
+            case Plan::PeakStep::limiter:
+            {
+                auto& step = add (Step::fix, gain > 0.0f ? "Peaks will go over " + Words::rule (peakLimit) + " once the level goes up (to " + Words::db (peakAfter) + ")"
+                                                         : "Peaks too high: " + Words::db (peakAfter) + ", " + Words::tenths (std::abs (round1 (peakAfter - peakLimit))) + " dB over (ACX: " + Words::rule (peakLimit) + " or lower)");
 
-            // The gain reduction a limiter at -3.5 dB would apply to the loudest peak.
-            const auto limiting = round1 (PG + 3.5f);
+                if (gain <= 0.0f && oversCounted() > 0)
+                    nameOvers (step);
 
-            if (limiting > 6.0f)
-                step.lines.add ("That's " + Words::tenths (limiting) + " dB of limiting: a gentle compressor before it sounds more natural.");
+                step.lines.add ("Add a limiter with its ceiling " + ceilingText() + (gain != 0.0f ? ", after the gain." : "."));
 
-            step.sibling = loudnessUsed ? juce::StringArray { "The LOUDNESS step above covers this: AUDIOBOOK sets CEILING to " + Words::rule (peakLimit) + "." }
-                                        : loudnessPairThen ("Its CEILING holds every peak under " + Words::rule (peakLimit) + ".");
-        }
-        else if (TG > peakLimit)
-        {
-            v.truePeakRisk = true;
-            add (Step::caution, "Peaks pass, but only just: " + Words::db (TG) + " between samples",
-                 { "ACX's MP3 encoding can push that over " + Words::rule (peakLimit) + ".",
-                   "A limiter " + ceilingText() + " (true-peak mode, if it has one) removes the risk." })
-                .sibling = loudnessPairThen ("Its CEILING measures between samples, so the risk goes.");
+                // The gain reduction a limiter at -3.5 dB would apply to the loudest peak.
+                const auto limiting = round1 (peakAfter + 3.5f);
+
+                if (limiting > 6.0f)
+                    step.lines.add ("That's " + Words::tenths (limiting) + " dB of limiting: a gentle compressor before it sounds more natural.");
+
+                step.sibling = plan.loudnessUsed ? juce::StringArray { "The LOUDNESS step above covers this: AUDIOBOOK sets CEILING to " + Words::rule (peakLimit) + "." }
+                                                 : loudnessPairThen ("Its CEILING holds every peak under " + Words::rule (peakLimit) + ".");
+                return;
+            }
+
+            case Plan::PeakStep::truePeakRisk:
+                verdict.truePeakRisk = true;
+                add (Step::caution, "Peaks pass, but only just: " + Words::db (plan.truePeakAfterGain) + " between samples",
+                     { "ACX's MP3 encoding can push that over " + Words::rule (peakLimit) + ".",
+                       "A limiter " + ceilingText() + " (true-peak mode, if it has one) removes the risk." })
+                    .sibling = loudnessPairThen ("Its CEILING measures between samples, so the risk goes.");
+                return;
         }
     }
 
     /** Puts the times of the first overs in the limiter step's title, so that the user can
         listen to them; a few overs may be pops better fixed by hand. */
-    void nameOvers (Step& step, const juce::String& overBy) const
+    void nameOvers (Step& step) const
     {
         constexpr int shownTimes = 6;
         constexpr int fewEnoughToListen = 8;
 
         const auto total = history->eventsTotal;
-        const auto n = juce::jlimit (0, shownTimes, history->eventCount);
+        const auto shown = juce::jlimit (0, shownTimes, history->eventCount);
 
         juce::StringArray times;
 
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < shown; ++i)
             times.addIfNotAlreadyThere (Words::clock (history->eventSeconds[i]));
 
         step.title = (total == 1 ? juce::String ("One peak over ") : Words::count (total) + " peaks over ")
                      + Words::rule (peakLimit) + ": " + times.joinIntoString (", ")
-                     + (total > n ? " and " + juce::String (total - n) + " more" : juce::String())
-                     + " (loudest " + Words::db (P) + ", " + overBy + ")";
+                     + (total > shown ? " and " + juce::String (total - shown) + " more" : juce::String())
+                     + " (loudest " + Words::db (rounded.peak) + ", " + overBy() + ")";
 
         if (total <= fewEnoughToListen)
             step.lines.add ("Listen to " + juce::String (total == 1 ? "it" : "them") + " first: a pop or knock is better fixed by hand.");
@@ -332,17 +412,20 @@ private:
 
     void notes()
     {
-        if (R == 0 && G > 0.0f && v.noise.pass)
+        if (plan.noiseReduction == 0 && plan.gain > 0.0f && verdict.noise.pass)
         {
             // Without a measured floor there is no level to tell after the raise.
-            add (Step::note, floorKnown ? "Noise floor: no change needed (" + Words::db (N + G) + " after the raise, still a pass)"
+            add (Step::note, rounded.floorKnown ? "Noise floor: no change needed (" + Words::db (rounded.noise + plan.gain) + " after the raise, still a pass)"
                                         : juce::String ("Noise floor: no change needed (none measured in the pauses)"));
         }
 
-        if (keepLevel)
+        if (plan.keepLevel)
         {
-            add (Step::note, v.peaks.pass ? "Level and peaks already pass" : "Level already passes",
-                 { "Don't turn the whole chapter down to hide the noise: the average would fall to " + Words::db (L + (noiseLimit - N)) + ", under " + Words::rule (levelLow) + "." });
+            // The average after a cut that brings the noise to the limit itself.
+            const auto averageAfterCut = rounded.average + (noiseLimit - rounded.noise);
+
+            add (Step::note, verdict.peaks.pass ? "Level and peaks already pass" : "Level already passes",
+                 { "Don't turn the whole chapter down to hide the noise: the average would fall to " + Words::db (averageAfterCut) + ", under " + Words::rule (levelLow) + "." });
         }
     }
 
@@ -351,37 +434,37 @@ private:
         if (! (seconds >= 0.0f))
             return;
 
-        const auto r = round1 (seconds);
+        const auto tone = round1 (seconds);
         const juce::String place = start ? "the start" : "the end";
 
-        check = { true, r <= toneLimit };
+        check = { true, tone <= toneLimit };
 
-        if (r > toneLimit)
+        if (tone > toneLimit)
         {
-            auto& step = add (Step::fix, "Too much room tone at " + place + ": " + Words::tenths (r) + " s (ACX: 5 s at most)");
+            auto& step = add (Step::fix, "Too much room tone at " + place + ": " + Words::tenths (tone) + " s (ACX: 5 s at most)");
 
             // The cap, not the rounded value: voice found at 29.95 s was found.
             if (seconds >= toneCap)
                 step.lines.add ("Trim " + place + ": there's no voice in " + (start ? "the first" : "the last") + " 30 s.");
             else
-                step.lines.add ("Trim " + Words::tenths (r - toneTrimTo) + " s from " + place + ".");
+                step.lines.add ("Trim " + Words::tenths (tone - toneTrimTo) + " s from " + place + ".");
 
             if (! start)
                 step.lines.add ("A bounce tail counts too.");
         }
-        else if (r < toneShort)
+        else if (tone < toneShort)
         {
             isShort = true;
-            add (Step::caution, "Short room tone at " + place + ": " + Words::tenths (r) + " s (ACX recommends 1 to 5 s)",
-                 { "Add " + Words::tenths (toneAddTo - r) + " s of room tone at " + place + " (silence is fine)." });
+            add (Step::caution, "Short room tone at " + place + ": " + Words::tenths (tone) + " s (ACX recommends 1 to 5 s)",
+                 { "Add " + Words::tenths (toneAddTo - tone) + " s of room tone at " + place + " (silence is fine)." });
         }
     }
 
     void lengthStep()
     {
-        v.length = { true, reading.seconds <= lengthLimit };
+        verdict.length = { true, reading.seconds <= lengthLimit };
 
-        if (v.length.pass)
+        if (verdict.length.pass)
             return;
 
         // Plain rounding reads 7215 s as 120 minutes, the limit itself; anything over the
@@ -396,7 +479,7 @@ private:
         if (! (reading.gapSilence >= deadSilence || reading.noiseGated))
             return;
 
-        v.edit = true;
+        verdict.edit = true;
 
         auto& step = add (Step::caution, reading.gapSilence >= deadSilence ? "Dead silence between words: " + Words::tenths (reading.gapSilence) + " s of the gaps"
                                                                             : juce::String ("Dead silence between words: every pause"),
@@ -441,7 +524,7 @@ private:
         if (off)
             problems.add (Words::kHz (facts->sampleRate));
 
-        v.mp3 = { true, problems.isEmpty() };
+        verdict.mp3 = { true, problems.isEmpty() };
 
         if (! problems.isEmpty())
             add (Step::fix, "Wrong MP3 settings: " + problems.joinIntoString (", "), { "Export the MP3 again at 192 kbps or higher, CBR, 44.1 kHz. ACX rejects anything else." });
@@ -452,13 +535,13 @@ private:
         if (! (reading.sampleRate > 0.0f && rateIsOff (reading.sampleRate)))
             return;
 
-        v.rateOff = true;
+        verdict.rateOff = true;
         add (Step::caution, "Project runs at " + Words::kHz (reading.sampleRate) + " (ACX wants 44.1 kHz)", { "Choose 44.1 kHz when you export." });
     }
 
     juce::String closingMessage() const
     {
-        const auto fix = v.hasFix();
+        const auto fix = verdict.hasFix();
         const juce::String reviewers = "ACX's reviewers also listen for edits, mouth noises and a steady sound across chapters.";
 
         if (isPart)
@@ -491,12 +574,12 @@ namespace Tolva
 
 int Verdict::failures() const noexcept
 {
-    int n = 0;
+    int failed = 0;
 
     for (const auto* check : { &level, &peaks, &noise, &headTone, &tailTone, &length, &mp3 })
-        n += check->failed() ? 1 : 0;
+        failed += check->failed() ? 1 : 0;
 
-    return n;
+    return failed;
 }
 
 bool Verdict::hasFix() const noexcept

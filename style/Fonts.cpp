@@ -11,11 +11,6 @@ namespace quarn::style::fonts
 
 namespace
 {
-    juce::Typeface::Ptr load (const char* data, int size)
-    {
-        return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
-    }
-
     // The licence is kept with the faces that need it, so that no build can embed a
     // face and drop its licence.
     struct Printed
@@ -37,9 +32,9 @@ juce::Font printed (float size, int weight)
     {
         const bool kept = licences().isNotEmpty();
         return Printed { kept,
-                         load (QuarnAssets::IBMPlexSansCondensedRegular_ttf, QuarnAssets::IBMPlexSansCondensedRegular_ttfSize),
-                         load (QuarnAssets::IBMPlexSansCondensedMedium_ttf, QuarnAssets::IBMPlexSansCondensedMedium_ttfSize),
-                         load (QuarnAssets::IBMPlexSansCondensedSemiBold_ttf, QuarnAssets::IBMPlexSansCondensedSemiBold_ttfSize) };
+                         dacu::fonts::embeddedTypeface (QuarnAssets::IBMPlexSansCondensedRegular_ttf, QuarnAssets::IBMPlexSansCondensedRegular_ttfSize),
+                         dacu::fonts::embeddedTypeface (QuarnAssets::IBMPlexSansCondensedMedium_ttf, QuarnAssets::IBMPlexSansCondensedMedium_ttfSize),
+                         dacu::fonts::embeddedTypeface (QuarnAssets::IBMPlexSansCondensedSemiBold_ttf, QuarnAssets::IBMPlexSansCondensedSemiBold_ttfSize) };
     });
 
     const auto& face = weight == 0 ? faces.regular : (weight == 1 ? faces.medium : faces.semiBold);
@@ -52,8 +47,8 @@ juce::Font wordmark (float size, Wordmark weight)
     {
         const bool kept = licences().isNotEmpty();
         return Display { kept,
-                         load (QuarnAssets::UnboundedLight_ttf, QuarnAssets::UnboundedLight_ttfSize),
-                         load (QuarnAssets::UnboundedExtraBold_ttf, QuarnAssets::UnboundedExtraBold_ttfSize) };
+                         dacu::fonts::embeddedTypeface (QuarnAssets::UnboundedLight_ttf, QuarnAssets::UnboundedLight_ttfSize),
+                         dacu::fonts::embeddedTypeface (QuarnAssets::UnboundedExtraBold_ttf, QuarnAssets::UnboundedExtraBold_ttfSize) };
     });
 
     return juce::Font (weight == wordmarkLight ? faces.lightFace : faces.heavyFace).withHeight (size);

@@ -4,6 +4,7 @@
 #include "style/Fonts.h"
 #include "style/Style.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Properties.h"
 
 namespace quarn
 {
@@ -13,14 +14,9 @@ namespace
     // The round button's face: a warm off-white at low alpha.
     constexpr juce::uint32 roundFace = 0xFFE9E5DC;
 
-    juce::Rectangle<float> strokeBounds (const juce::Component& c)
-    {
-        return { 0.5f, 0.5f, std::max ((float) c.getWidth() - 1.0f, 0.0f), std::max ((float) c.getHeight() - 1.0f, 0.0f) };
-    }
-
     juce::String voiceStyle (const juce::Component& c)
     {
-        return c.getProperties()["voiceStyle"].toString();
+        return c.getProperties()[dacu::properties::voiceStyle].toString();
     }
 } // namespace
 
@@ -36,7 +32,7 @@ void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
 {
     const auto form = voiceStyle (button);
     const auto toggled = button.getToggleState();
-    const auto r = strokeBounds (button);
+    const auto r = strokeBounds (button.getLocalBounds());
 
     if (form.isEmpty())
     {
@@ -50,7 +46,7 @@ void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                                    : (down ? 0.1f : (over ? 0.05f : 0.0f));
         g.setColour (juce::Colour (roundFace).withAlpha (alpha));
         g.fillEllipse (r);
-        g.setColour (toggled ? juce::Colour (0x8CE9E5DC)
+        g.setColour (toggled ? juce::Colour (roundFace).withAlpha ((juce::uint8) 0x8C)
                              : (over ? style::colours::muted.colour() : style::colours::panelEdge.brighter (0.35f)));
         g.drawEllipse (r, 1.0f);
         return;
@@ -103,7 +99,7 @@ void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, b
     g.setFont (font.withExtraKerningFactor (0.06f));
 
     if (button.getToggleState())
-        g.setColour (juce::Colour (form == "screen" ? 0xFF17181B : 0xFFFFFFFF));
+        g.setColour (form == "screen" ? juce::Colour (0xFF17181B) : juce::Colours::white);
     else
         g.setColour (over ? style::colours::text : style::colours::muted);
 

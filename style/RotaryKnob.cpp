@@ -4,6 +4,7 @@
 #include "style/ShadowCache.h"
 #include "style/Style.h"
 #include "toolkit/KnobGeometry.h"
+#include "toolkit/Properties.h"
 
 namespace quarn
 {
@@ -77,7 +78,7 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     const auto span = rotaryEndAngle - rotaryStartAngle;
     const auto valueAngle = rotaryStartAngle + sliderPos * span;
 
-    g.setColour (enabled ? juce::Colour (0xEBE8E8EC) : style::colours::faint.colour());
+    g.setColour (enabled ? style::colours::text.withAlpha ((juce::uint8) 0xEB) : style::colours::faint.colour());
     g.drawLine ({ dacu::knobs::at (centre, 0.52f * bodyRadius, valueAngle), dacu::knobs::at (centre, 0.86f * bodyRadius, valueAngle) },
                 std::max (0.09f * bodyRadius, 1.5f));
 
@@ -85,10 +86,10 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     g.setColour (style::colours::track);
     g.strokePath (dacu::knobs::arc (centre, q, rotaryStartAngle, rotaryEndAngle), ringStroke);
 
-    const auto& properties = slider.getProperties();
-    const auto origin = (bool) properties["dacuBipolar"] ? juce::jlimit (slider.getMinimum(), slider.getMaximum(), 0.0)
-                                                         : slider.getMinimum();
-    const auto glow = enabled ? juce::jlimit (0.0f, 1.0f, (float) (double) properties.getWithDefault ("dacuGlow", 0.0)) : 0.0f;
+    const auto& knobProperties = slider.getProperties();
+    const auto origin = (bool) knobProperties[dacu::properties::bipolar] ? juce::jlimit (slider.getMinimum(), slider.getMaximum(), 0.0)
+                                                                         : slider.getMinimum();
+    const auto glow = enabled ? juce::jlimit (0.0f, 1.0f, (float) (double) knobProperties.getWithDefault (dacu::properties::glow, 0.0)) : 0.0f;
     const auto originAngle = rotaryStartAngle + (float) slider.valueToProportionOfLength (origin) * span;
     const auto hasArc = dacu::knobs::hasArc (valueAngle, originAngle);
     const auto lo = std::min (valueAngle, originAngle);
@@ -121,7 +122,7 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     {
         const auto angle = rotaryStartAngle + (float) i * span / (float) (ticks - 1);
         const auto lit = enabled && lo - 0.01f <= angle && angle <= hi + 0.01f;
-        g.setColour (juce::Colour (lit ? 0xE6FFFFFF : (enabled ? 0xFF4A4C54 : 0xFF34363D)));
+        g.setColour (lit ? juce::Colour (0xE6FFFFFF) : (enabled ? juce::Colour (0xFF4A4C54) : style::colours::track.colour()));
         g.drawLine ({ dacu::knobs::at (centre, tickInner, angle), dacu::knobs::at (centre, tickInner + tickLength, angle) }, 1.2f);
     }
 

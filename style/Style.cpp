@@ -1,5 +1,6 @@
 #include "style/Style.h"
 
+#include "toolkit/Properties.h"
 #include "toolkit/ReleasedAtShutdown.h"
 
 #include <QuarnAssets.h>
@@ -34,8 +35,7 @@ namespace
 
 juce::Colour colourOf (const juce::Component& component, juce::Colour fallback)
 {
-    const auto* value = component.getProperties().getVarPointer ("dacuArcColour");
-    return value != nullptr ? juce::Colour ((juce::uint32) (int) *value) : fallback;
+    return dacu::properties::colourOf (component, dacu::properties::arcColour, fallback);
 }
 
 juce::Rectangle<float> drawLogo (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)

@@ -9,11 +9,6 @@ namespace dacu::fonts
 
 namespace
 {
-    juce::Typeface::Ptr load (const char* data, int size)
-    {
-        return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
-    }
-
     // The licence is kept with the faces that need it, so that no build can embed a
     // face and drop its licence.
     struct Sans
@@ -38,13 +33,18 @@ namespace
         {
             const bool kept = licences().isNotEmpty();
             return Sans { kept,
-                          load (DacuFonts::InterRegular_ttf, DacuFonts::InterRegular_ttfSize),
-                          load (DacuFonts::InterMedium_ttf, DacuFonts::InterMedium_ttfSize),
-                          load (DacuFonts::InterSemiBold_ttf, DacuFonts::InterSemiBold_ttfSize),
-                          load (DacuFonts::InterBold_ttf, DacuFonts::InterBold_ttfSize) };
+                          embeddedTypeface (DacuFonts::InterRegular_ttf, DacuFonts::InterRegular_ttfSize),
+                          embeddedTypeface (DacuFonts::InterMedium_ttf, DacuFonts::InterMedium_ttfSize),
+                          embeddedTypeface (DacuFonts::InterSemiBold_ttf, DacuFonts::InterSemiBold_ttfSize),
+                          embeddedTypeface (DacuFonts::InterBold_ttf, DacuFonts::InterBold_ttfSize) };
         });
     }
 } // namespace
+
+juce::Typeface::Ptr embeddedTypeface (const char* data, int size)
+{
+    return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+}
 
 juce::Typeface::Ptr sansTypeface (Weight weight)
 {
@@ -71,8 +71,8 @@ juce::Font mono (float size, bool bold)
 {
     const auto& faces = ReleasedAtShutdown<Mono>::get ([]
     {
-        return Mono { load (DacuFonts::JetBrainsMonoRegular_ttf, DacuFonts::JetBrainsMonoRegular_ttfSize),
-                      load (DacuFonts::JetBrainsMonoBold_ttf, DacuFonts::JetBrainsMonoBold_ttfSize) };
+        return Mono { embeddedTypeface (DacuFonts::JetBrainsMonoRegular_ttf, DacuFonts::JetBrainsMonoRegular_ttfSize),
+                      embeddedTypeface (DacuFonts::JetBrainsMonoBold_ttf, DacuFonts::JetBrainsMonoBold_ttfSize) };
     });
 
     return juce::Font (bold ? faces.boldFace : faces.regular).withHeight (size);
@@ -82,7 +82,7 @@ juce::Font brand (float size)
 {
     const auto& faces = ReleasedAtShutdown<Brand>::get ([]
     {
-        return Brand { load (DacuFonts::MichromaRegular_ttf, DacuFonts::MichromaRegular_ttfSize) };
+        return Brand { embeddedTypeface (DacuFonts::MichromaRegular_ttf, DacuFonts::MichromaRegular_ttfSize) };
     });
 
     return juce::Font (faces.face).withHeight (size);

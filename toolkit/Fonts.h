@@ -16,6 +16,9 @@ enum Weight
     semiBold = 2
 };
 
+/** A typeface made from font bytes compiled into the program. */
+juce::Typeface::Ptr embeddedTypeface (const char* data, int size);
+
 /** Inter: Medium for `medium`, SemiBold for `semiBold`, Regular for every other value. */
 juce::Typeface::Ptr sansTypeface (Weight weight);
 

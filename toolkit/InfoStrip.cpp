@@ -1,6 +1,7 @@
 #include "toolkit/InfoStrip.h"
 
 #include "toolkit/Fonts.h"
+#include "toolkit/Properties.h"
 #include "toolkit/Settings.h"
 
 namespace dacu
@@ -8,8 +9,6 @@ namespace dacu
 
 namespace
 {
-    const juce::Identifier helpName { "dacuHelpName" };
-    const juce::Identifier helpDescription { "dacuHelpDescription" };
     const juce::String switchKey { "infoStrip" };
 
     constexpr int buttonSize = 22;
@@ -20,9 +19,9 @@ namespace
 
 void setHelp (juce::Component& component, const juce::String& name, const juce::String& description)
 {
-    auto& properties = component.getProperties();
-    properties.set (helpName, name);
-    properties.set (helpDescription, description);
+    auto& help = component.getProperties();
+    help.set (properties::helpName, name);
+    help.set (properties::helpDescription, description);
 }
 
 //==============================================================================
@@ -213,8 +212,8 @@ void InfoStrip::showHelpFor (juce::Component* under)
 
     if (under != nullptr && on)
     {
-        newName = under->getProperties()[helpName].toString();
-        newDescription = under->getProperties()[helpDescription].toString();
+        newName = under->getProperties()[properties::helpName].toString();
+        newDescription = under->getProperties()[properties::helpDescription].toString();
     }
 
     if (newName == name && newDescription == description && on == active)
@@ -250,7 +249,7 @@ juce::Component* InfoStrip::helpAt (juce::Component& host, juce::Point<int> posi
         return nullptr;
 
     for (auto* c = deepestAt (host, position); c != nullptr && c != &host; c = c->getParentComponent())
-        if (c->getProperties().contains (helpName))
+        if (c->getProperties().contains (properties::helpName))
             return c;
 
     return nullptr;

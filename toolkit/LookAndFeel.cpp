@@ -2,6 +2,7 @@
 
 #include "toolkit/Colours.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Properties.h"
 
 namespace dacu
 {
@@ -21,12 +22,17 @@ LookAndFeel::LookAndFeel()
 
 LookAndFeel::~LookAndFeel() = default;
 
+juce::Rectangle<float> LookAndFeel::strokeBounds (juce::Rectangle<int> area)
+{
+    return { (float) area.getX() + 0.5f, (float) area.getY() + 0.5f,
+             std::max ((float) area.getWidth() - 1.0f, 0.0f), std::max ((float) area.getHeight() - 1.0f, 0.0f) };
+}
+
 void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                         bool over, bool down)
 {
-    const auto r = juce::Rectangle<float> (0.5f, 0.5f, std::max ((float) button.getWidth() - 1.0f, 0.0f),
-                                           std::max ((float) button.getHeight() - 1.0f, 0.0f));
-    const auto warn = (bool) button.getProperties()["dacuWarning"];
+    const auto r = strokeBounds (button.getLocalBounds());
+    const auto warn = (bool) button.getProperties()[properties::warning];
     const auto lit = warn || button.getToggleState();
     const auto hue = warn ? colours::warning : colours::accent;
 
@@ -55,7 +61,7 @@ void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, b
     const auto size = std::min (0.42f * (float) button.getHeight(), 12.0f);
     g.setFont (fonts::sans (size, fonts::semiBold).withExtraKerningFactor (0.12f));
 
-    if ((bool) button.getProperties()["dacuWarning"])
+    if ((bool) button.getProperties()[properties::warning])
         g.setColour (colours::warning.brighter (0.3f));
     else if (button.getToggleState())
         g.setColour (colours::accent.brighter (0.3f));
@@ -75,8 +81,7 @@ void LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, 
         return;
     }
 
-    const auto b = juce::Rectangle<float> ((float) x + 0.5f, (float) y + 0.5f,
-                                           std::max ((float) width - 1.0f, 0.0f), std::max ((float) height - 1.0f, 0.0f));
+    const auto b = strokeBounds ({ x, y, width, height });
     const auto radius = b.getHeight() / 2.0f;
     const auto active = slider.isEnabled() && slider.isMouseOverOrDragging();
 

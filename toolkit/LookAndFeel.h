@@ -38,6 +38,10 @@ public:
                            juce::Slider& slider) override;
 
     juce::Label* createSliderTextBox (juce::Slider& slider) override;
+
+    /** An area shrunk by half a pixel on every side (never below empty), so that the
+        1 px strokes of the looks land on whole pixels. */
+    static juce::Rectangle<float> strokeBounds (juce::Rectangle<int> area);
 };
 
 } // namespace dacu

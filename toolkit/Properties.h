@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /** The component properties through which an owner styles a control and the looks read
     it back. Styling travels as properties, never as subclasses of the controls, so any
@@ -16,7 +16,7 @@ namespace dacu::properties
     // predates the toolkit's prefix.
     inline const juce::Identifier voiceStyle { "voiceStyle" };
 
-    // A control's accent colour, ARGB held as a non-negative integer.
+    // A control's accent colour: its 32 ARGB bits held as an int (so an opaque colour is negative).
     inline const juce::Identifier arcColour { "dacuArcColour" };
     // A button drawn in the warning colour.
     inline const juce::Identifier warning { "dacuWarning" };
@@ -28,4 +28,12 @@ namespace dacu::properties
     inline const juce::Identifier glow { "dacuGlow" };
     inline const juce::Identifier glowColour { "dacuGlowColour" };
     inline const juce::Identifier heat { "dacuHeat" };
+
+    /** The colour a component's property holds (ARGB stored as an int), or fallback when
+        the component has no such property. */
+    inline juce::Colour colourOf (const juce::Component& component, const juce::Identifier& property, juce::Colour fallback)
+    {
+        const auto* value = component.getProperties().getVarPointer (property);
+        return value != nullptr ? juce::Colour ((juce::uint32) (int) *value) : fallback;
+    }
 } // namespace dacu::properties

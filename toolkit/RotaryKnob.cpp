@@ -3,18 +3,13 @@
 #include "toolkit/Fonts.h"
 #include "toolkit/KnobGeometry.h"
 #include "toolkit/LookAndFeel.h"
+#include "toolkit/Properties.h"
 
 namespace dacu
 {
 
 namespace
 {
-    juce::Colour colourProperty (const juce::Component& component, const juce::Identifier& name, juce::Colour fallback)
-    {
-        const auto* value = component.getProperties().getVarPointer (name);
-        return value != nullptr ? juce::Colour ((juce::uint32) (int) *value) : fallback;
-    }
-
     // Violet at the origin, the accent halfway, pink at either end of the range.
     juce::Colour heatColour (float angle, float originAngle, float startAngle, float endAngle)
     {
@@ -43,10 +38,10 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     if (r <= 0.0f)
         return;
 
-    const auto& properties = slider.getProperties();
-    auto origin = (bool) properties["dacuBipolar"] ? 0.0 : slider.getMinimum();
+    const auto& knobProperties = slider.getProperties();
+    auto origin = (bool) knobProperties[properties::bipolar] ? 0.0 : slider.getMinimum();
 
-    if (const auto* explicitOrigin = properties.getVarPointer ("dacuOrigin"))
+    if (const auto* explicitOrigin = knobProperties.getVarPointer (properties::origin))
         origin = (double) *explicitOrigin;
 
     const auto enabled = slider.isEnabled();
@@ -56,9 +51,9 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
         return c.withAlpha ((juce::uint8) std::min (255, juce::roundToInt (c.getAlpha() * fade)));
     };
 
-    const auto glow = juce::jlimit (0.0f, 1.0f, (float) (double) properties.getWithDefault ("dacuGlow", 0.0));
+    const auto glow = juce::jlimit (0.0f, 1.0f, (float) (double) knobProperties.getWithDefault (properties::glow, 0.0));
     const auto glowing = glow > 0.02f && enabled;
-    const auto glowColour = colourProperty (slider, "dacuGlowColour", colours::accent);
+    const auto glowColour = properties::colourOf (slider, properties::glowColour, colours::accent);
     const auto halo = glowing ? 0.3f * glow : 0.0f;
 
     const auto span = rotaryEndAngle - rotaryStartAngle;
@@ -85,7 +80,7 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
             g.strokePath (valueArc, juce::PathStrokeType (2.0f * t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
 
-        if (enabled && (bool) properties["dacuHeat"])
+        if (enabled && (bool) knobProperties[properties::heat])
         {
             const auto heat = [&] (float angle)
             {
@@ -111,7 +106,7 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
         }
         else
         {
-            const auto arcColour = colourProperty (slider, "dacuArcColour", colours::accent);
+            const auto arcColour = properties::colourOf (slider, properties::arcColour, colours::accent);
             g.setColour (faded (enabled ? arcColour.brighter (halo) : colours::textMuted.colour()));
             g.strokePath (valueArc, rounded);
         }
@@ -124,7 +119,7 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     const auto s = std::max (0.0f, d - 2.0f * k);
     const auto inner = juce::Rectangle<float> (x0 + k, y0 + k, s, s);
     const auto value = slider.getTextFromValue (slider.getValue());
-    const auto subText = properties["dacuSubText"].toString();
+    const auto subText = knobProperties[properties::subText].toString();
 
     g.setColour (faded (enabled ? colours::textPrimary : colours::textMuted));
     g.setFont (fonts::sans (juce::jlimit (12.0f, 28.0f, 0.17f * d), fonts::regular));

@@ -1,6 +1,6 @@
 // Measures one file in a process of its own and prints the reading and the process's
 // peak resident memory: the benchmark's figure for what one measurement costs in memory.
-#include "core/FileResult.h"
+#include "core/MeasureFile.h"
 
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "core/ChapterMeter.h"
 
 #include <juce_core/juce_core.h>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -106,50 +109,6 @@ Reading measureLevels (const Signal& signal)
     auto meter = meterAt (rate, false);
     feed (*meter, signal);
     return meter->read();
-}
-
-#define EXPECT_SAME_FIELD(a, b, field, context) EXPECT_EQ ((a).field, (b).field) << (context) << ": " #field
-
-void expectSameReading (const Reading& a, const Reading& b, const std::string& context)
-{
-    EXPECT_SAME_FIELD (a, b, kind, context);
-    EXPECT_SAME_FIELD (a, b, finished, context);
-    EXPECT_SAME_FIELD (a, b, pass, context);
-    EXPECT_SAME_FIELD (a, b, seconds, context);
-    EXPECT_SAME_FIELD (a, b, rms, context);
-    EXPECT_SAME_FIELD (a, b, peak, context);
-    EXPECT_SAME_FIELD (a, b, truePeak, context);
-    EXPECT_SAME_FIELD (a, b, noise, context);
-    EXPECT_SAME_FIELD (a, b, head, context);
-    EXPECT_SAME_FIELD (a, b, tail, context);
-    EXPECT_SAME_FIELD (a, b, headSilent, context);
-    EXPECT_SAME_FIELD (a, b, tailSilent, context);
-    EXPECT_SAME_FIELD (a, b, gapSilence, context);
-    EXPECT_SAME_FIELD (a, b, noiseGated, context);
-    EXPECT_SAME_FIELD (a, b, channels, context);
-    EXPECT_SAME_FIELD (a, b, sameChannels, context);
-    EXPECT_SAME_FIELD (a, b, sampleRate, context);
-    EXPECT_SAME_FIELD (a, b, startSeconds, context);
-}
-
-void expectSameHistory (const History& a, const History& b, const std::string& context)
-{
-    ASSERT_EQ (a.binCount, b.binCount) << context;
-    ASSERT_EQ (a.eventCount, b.eventCount) << context;
-    EXPECT_EQ (a.binSeconds, b.binSeconds) << context;
-    EXPECT_EQ (a.eventsTotal, b.eventsTotal) << context;
-
-    for (int i = 0; i < a.binCount; ++i)
-    {
-        EXPECT_EQ (a.power[i], b.power[i]) << context << ": bin " << i;
-        EXPECT_EQ (a.peak[i], b.peak[i]) << context << ": bin " << i;
-    }
-
-    for (int i = 0; i < a.eventCount; ++i)
-    {
-        EXPECT_EQ (a.eventSeconds[i], b.eventSeconds[i]) << context << ": over " << i;
-        EXPECT_EQ (a.eventPeak[i], b.eventPeak[i]) << context << ": over " << i;
-    }
 }
 
 /** Speech-like stereo: bursts of noise with pauses of quiet noise and of zeros,
@@ -252,7 +211,7 @@ TEST (ChapterMeter, MonoFeedingNeverReadsTheRightSample)
         auto meter = meterAt();
         feed (*meter, *variant, 1);
         expectSameReading (meter->read(), expected, "mono with something on the right");
-        expectSameHistory (meter->history, reference->history, "mono with something on the right");
+        expectSameMap (meter->history, reference->history, "mono with something on the right");
     }
 
     // The one-frame form, with junk on the right.
@@ -596,7 +555,7 @@ TEST (ChapterMeter, NonFiniteSamplesCountAsZeroEverywhere)
         const auto reading = meter->read();
         const std::string context = "with " + std::to_string (bad);
         expectSameReading (reading, expected, context);
-        expectSameHistory (meter->history, reference->history, context);
+        expectSameMap (meter->history, reference->history, context);
 
         for (const float value : { reading.rms, reading.peak, reading.truePeak, reading.noise, reading.head, reading.tail })
             EXPECT_TRUE (std::isfinite (value)) << context;
@@ -653,7 +612,7 @@ TEST (ChapterMeter, BlocksOfAnySizeMeterExactlyAsSamplesOneByOne)
 
                 const auto context = std::to_string (channels) + " channels, blocks from " + std::to_string (pattern[0]) + ", at " + std::to_string (done);
                 expectSameReading (meter->read(), expected[r], context);
-                expectSameHistory (meter->history, expectedMaps[r], context);
+                expectSameMap (meter->history, expectedMaps[r], context);
             }
         }
     }
@@ -714,7 +673,7 @@ TEST (ChapterMeter, ResetStartsAfreshAtTheNewRate)
     auto fresh = std::make_unique<ChapterMeter>();
     feed (*fresh, signal);
     expectSameReading (meter->read(), fresh->read(), "after a reset");
-    expectSameHistory (meter->history, fresh->history, "after a reset");
+    expectSameMap (meter->history, fresh->history, "after a reset");
 }
 
 TEST (ChapterMeter, AGivenTruePeakIsReportedAndTheOwnMeterRests)
@@ -833,3 +792,4 @@ TEST (ChapterMeter, ReadingOfASpeechLikeFileAgreesWithSox)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -62,13 +64,13 @@ protected:
 
     void SetUp() override
     {
-        Fixtures::writeWav (source, Fixtures::music (2, sourceLength, 44100.0), 44100.0, 16);
+        writeWav (source, music (2, sourceLength, 44100.0), 44100.0, 16);
     }
 
     /** A longer source, for files larger than the reader's I/O buffer. */
     void lengthen()
     {
-        Fixtures::writeWav (source, Fixtures::music (2, 12 * 44100, 44100.0), 44100.0, 16);
+        writeWav (source, music (2, 12 * 44100, 44100.0), 44100.0, 16);
     }
 
     juce::File encode (const juce::String& name, juce::StringArray command)
@@ -76,7 +78,7 @@ protected:
         const auto out = temp.file (name);
         command.set (command.indexOf ("IN"), source.getFullPathName());
         command.set (command.indexOf ("OUT"), out.getFullPathName());
-        Fixtures::run (command);
+        run (command);
         return out;
     }
 
@@ -88,7 +90,7 @@ protected:
         return encode (name, command);
     }
 
-    Fixtures::TempFolder temp;
+    TempFolder temp;
     const juce::File source = temp.file ("source.wav");
 };
 
@@ -110,7 +112,7 @@ TEST_F (FFmpegAudioFormatTest, LengthIsTheDecodedLengthWithDelayAndPaddingRemove
 
     // An audiobook with chapter marks and a cover: only the audio is read.
     const auto cover = temp.file ("cover.png"), marks = temp.file ("marks.txt");
-    Fixtures::run ({ "ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "color=c=red:s=64x64:d=1", "-frames:v", "1", cover.getFullPathName() });
+    run ({ "ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "color=c=red:s=64x64:d=1", "-frames:v", "1", cover.getFullPathName() });
     marks.replaceWithText (";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n"
                            "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n");
     const auto book = ffmpeg ("chapters.m4b", { "-i", cover.getFullPathName(), "-i", marks.getFullPathName(), "-map", "0:a", "-map", "1:v",
@@ -130,12 +132,12 @@ TEST_F (FFmpegAudioFormatTest, LengthIsTheDecodedLengthWithDelayAndPaddingRemove
         { tagged, Container::mp3, sourceLength },
         { vbr, Container::mp3, sourceLength },
         // Without it nothing is declared, and every decoded sample counts, as ffmpeg counts them.
-        { bare, Container::mp3, Fixtures::ffmpegStats (bare).samples },
-        { joined, Container::mp3, Fixtures::ffmpegStats (joined).samples },
+        { bare, Container::mp3, ffmpegStats (bare).samples },
+        { joined, Container::mp3, ffmpegStats (joined).samples },
         // The edit list removes the AAC priming and says where the audio ends.
-        { m4a, Container::mpeg4, Fixtures::ffprobeStream (m4a, "duration_ts") },
-        { m4b, Container::mpeg4, Fixtures::ffprobeStream (m4b, "duration_ts") },
-        { book, Container::mpeg4, Fixtures::ffprobeStream (book, "duration_ts") },
+        { m4a, Container::mpeg4, ffprobeStream (m4a, "duration_ts") },
+        { m4b, Container::mpeg4, ffprobeStream (m4b, "duration_ts") },
+        { book, Container::mpeg4, ffprobeStream (book, "duration_ts") },
         { alac, Container::mpeg4, sourceLength },
     };
 
@@ -149,7 +151,7 @@ TEST_F (FFmpegAudioFormatTest, LengthIsTheDecodedLengthWithDelayAndPaddingRemove
         EXPECT_TRUE (opened.reader->usesFloatingPointData);
 
         bool ok = false;
-        const auto samples = Fixtures::readAll (*opened.reader, 16384, &ok);
+        const auto samples = readAll (*opened.reader, 16384, &ok);
         EXPECT_TRUE (ok) << c.file.getFileName() << ": every sample of the length decodes";
     }
 
@@ -157,7 +159,7 @@ TEST_F (FFmpegAudioFormatTest, LengthIsTheDecodedLengthWithDelayAndPaddingRemove
     const auto opened = open (alac, Container::mpeg4);
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> original (wav.createReaderFor (new juce::FileInputStream (source), true));
-    EXPECT_EQ (Fixtures::readAll (*opened.reader), Fixtures::readAll (*original));
+    EXPECT_EQ (readAll (*opened.reader), readAll (*original));
 }
 
 TEST_F (FFmpegAudioFormatTest, ReportsTheNativeRateAndEveryChannel)
@@ -175,7 +177,7 @@ TEST_F (FFmpegAudioFormatTest, ReportsTheNativeRateAndEveryChannel)
     EXPECT_EQ (b.reader->sampleRate, 48000.0);
     EXPECT_EQ (b.reader->numChannels, 6u);
     bool ok = false;
-    const auto samples = Fixtures::readAll (*b.reader, 5000, &ok);
+    const auto samples = readAll (*b.reader, 5000, &ok);
     EXPECT_TRUE (ok);
     EXPECT_GT (*std::max_element (samples[5].begin(), samples[5].end()), 0.1f) << "the sixth channel is decoded";
 }
@@ -196,7 +198,7 @@ TEST_F (FFmpegAudioFormatTest, ReadsAnyPositionAsASequentialReadDoes)
         const auto opened = open (file, container);
         ASSERT_NE (opened.reader, nullptr) << file.getFileName();
         auto& reader = *opened.reader;
-        const auto reference = Fixtures::readAll (reader);
+        const auto reference = readAll (reader);
         const auto length = reader.lengthInSamples;
 
         // Backwards, forwards near and far, across frame edges and the end of the audio.
@@ -251,7 +253,7 @@ TEST_F (FFmpegAudioFormatTest, SequentialReadsNeverGoBack)
         {
             opened.reader->read (first.getArrayOfWritePointers(), 2, 0, 1); // the one seek, back to the start
             const int before = opened.stream->backwardMoves;
-            Fixtures::readAll (*opened.reader, piece);
+            readAll (*opened.reader, piece);
             EXPECT_EQ (opened.stream->backwardMoves, before) << file.getFileName() << " in pieces of " << piece;
         }
     }
@@ -261,7 +263,7 @@ TEST_F (FFmpegAudioFormatTest, EarlyEndOfTheStreamZeroFillsAndFails)
 {
     lengthen(); // more than the reader's buffer holds
     const auto file = encode ("cbr.mp3", { "lame", "--quiet", "-b", "192", "IN", "OUT" });
-    const auto reference = Fixtures::readAll (*open (file, Container::mp3).reader);
+    const auto reference = readAll (*open (file, Container::mp3).reader);
 
     const auto opened = open (file, Container::mp3);
     ASSERT_NE (opened.reader, nullptr);
@@ -297,7 +299,7 @@ TEST_F (FFmpegAudioFormatTest, DecodeErrorFailsTheReadAndALaterReadRecovers)
 {
     // Without noise substitution, whose random noise differs after a seek.
     const auto file = ffmpeg ("aac.m4a", { "-c:a", "aac", "-aac_pns", "0", "-movflags", "+faststart" });
-    const auto reference = Fixtures::readAll (*open (file, Container::mpeg4).reader);
+    const auto reference = readAll (*open (file, Container::mpeg4).reader);
 
     // Random bytes over a stretch of the audio data in the middle.
     juce::MemoryBlock bytes;
@@ -311,7 +313,7 @@ TEST_F (FFmpegAudioFormatTest, DecodeErrorFailsTheReadAndALaterReadRecovers)
     const auto opened = open (damaged, Container::mpeg4);
     ASSERT_NE (opened.reader, nullptr) << "the container is intact";
     bool ok = true;
-    Fixtures::readAll (*opened.reader, 16384, &ok);
+    readAll (*opened.reader, 16384, &ok);
     EXPECT_FALSE (ok) << "a read across the damage fails";
 
     juce::AudioBuffer<float> buffer (2, 1000);
@@ -348,3 +350,4 @@ TEST_F (FFmpegAudioFormatTest, OpensOnlyTheContainerItIsFor)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -9,6 +9,8 @@
 #include <optional>
 #include <thread>
 
+namespace TolvaTest
+{
 namespace
 {
 using Tolva::FileBatch;
@@ -368,10 +370,10 @@ TEST (FileBatch, ClearDropsEveryEntryAndNothingOfItsJobsIsPublished)
 
 TEST (FileBatch, MeasuresEachFileAsMeasureFileDoesAndMarksTheUnreadableOneFailed)
 {
-    const Fixtures::TempFolder temp;
+    const TempFolder temp;
     const juce::File files[] = { temp.file ("Chapter 1.wav"), temp.file ("Chapter 2.wav"), temp.file ("Chapter 10.wav") };
-    Fixtures::writeWav (files[0], Fixtures::music (2, 88200, 44100.0), 44100.0);
-    Fixtures::writeWav (files[1], Fixtures::music (1, 72000, 48000.0, 2), 48000.0);
+    writeWav (files[0], music (2, 88200, 44100.0), 44100.0);
+    writeWav (files[1], music (1, 72000, 48000.0, 2), 48000.0);
     ASSERT_TRUE (files[2].replaceWithText ("Not audio at all."));
 
     FileBatch batch;
@@ -402,11 +404,11 @@ TEST (FileBatch, MeasuresEachFileAsMeasureFileDoesAndMarksTheUnreadableOneFailed
         EXPECT_EQ (got.facts.sampleRate, expected.facts.sampleRate) << name;
         EXPECT_EQ (got.facts.channels, expected.facts.channels) << name;
         EXPECT_EQ (got.facts.partFrom, expected.facts.partFrom) << name;
-        Fixtures::expectSameReading (got.reading, expected.reading, name);
+        expectSameReading (got.reading, expected.reading, name);
         ASSERT_EQ (got.history == nullptr, expected.history == nullptr) << name;
 
         if (got.history != nullptr)
-            Fixtures::expectSameMap (*got.history, *expected.history, name);
+            expectSameMap (*got.history, *expected.history, name);
     }
 
     EXPECT_EQ (entries[0].result.reading.kind, Tolva::Reading::complete) << "a good file was not measured";
@@ -530,3 +532,4 @@ TEST (FileBatch, DestroyingTheBatchStopsEveryRunningJob)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -60,3 +62,4 @@ TEST (FileFacts, FormatFollowsTheExtensionInAnyCase)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Fixtures
+namespace TolvaTest
 {
 
 TempFolder::TempFolder()
@@ -141,38 +141,51 @@ std::vector<std::vector<float>> readAll (juce::AudioFormatReader& reader, int pi
     return out;
 }
 
+#define EXPECT_SAME_FIELD(a, b, field, name) EXPECT_EQ ((a).field, (b).field) << (name) << ": " #field
+
 void expectSameReading (const Tolva::Reading& a, const Tolva::Reading& b, const std::string& name)
 {
-    EXPECT_EQ (a.kind, b.kind) << name;
-    EXPECT_EQ (a.finished, b.finished) << name;
-    EXPECT_EQ (a.pass, b.pass) << name;
-    EXPECT_EQ (a.seconds, b.seconds) << name;
-    EXPECT_EQ (a.rms, b.rms) << name;
-    EXPECT_EQ (a.peak, b.peak) << name;
-    EXPECT_EQ (a.truePeak, b.truePeak) << name;
-    EXPECT_EQ (a.noise, b.noise) << name;
-    EXPECT_EQ (a.head, b.head) << name;
-    EXPECT_EQ (a.tail, b.tail) << name;
-    EXPECT_EQ (a.headSilent, b.headSilent) << name;
-    EXPECT_EQ (a.tailSilent, b.tailSilent) << name;
-    EXPECT_EQ (a.gapSilence, b.gapSilence) << name;
-    EXPECT_EQ (a.noiseGated, b.noiseGated) << name;
-    EXPECT_EQ (a.channels, b.channels) << name;
-    EXPECT_EQ (a.sameChannels, b.sameChannels) << name;
-    EXPECT_EQ (a.sampleRate, b.sampleRate) << name;
-    EXPECT_EQ (a.startSeconds, b.startSeconds) << name;
+    EXPECT_SAME_FIELD (a, b, kind, name);
+    EXPECT_SAME_FIELD (a, b, finished, name);
+    EXPECT_SAME_FIELD (a, b, pass, name);
+    EXPECT_SAME_FIELD (a, b, seconds, name);
+    EXPECT_SAME_FIELD (a, b, rms, name);
+    EXPECT_SAME_FIELD (a, b, peak, name);
+    EXPECT_SAME_FIELD (a, b, truePeak, name);
+    EXPECT_SAME_FIELD (a, b, noise, name);
+    EXPECT_SAME_FIELD (a, b, head, name);
+    EXPECT_SAME_FIELD (a, b, tail, name);
+    EXPECT_SAME_FIELD (a, b, headSilent, name);
+    EXPECT_SAME_FIELD (a, b, tailSilent, name);
+    EXPECT_SAME_FIELD (a, b, gapSilence, name);
+    EXPECT_SAME_FIELD (a, b, noiseGated, name);
+    EXPECT_SAME_FIELD (a, b, channels, name);
+    EXPECT_SAME_FIELD (a, b, sameChannels, name);
+    EXPECT_SAME_FIELD (a, b, sampleRate, name);
+    EXPECT_SAME_FIELD (a, b, startSeconds, name);
 }
+
+#undef EXPECT_SAME_FIELD
 
 void expectSameMap (const Tolva::History& a, const Tolva::History& b, const std::string& name)
 {
     ASSERT_EQ (a.binCount, b.binCount) << name;
     EXPECT_EQ (a.binSeconds, b.binSeconds) << name;
-    EXPECT_TRUE (std::equal (a.power, a.power + a.binCount, b.power)) << name;
-    EXPECT_TRUE (std::equal (a.peak, a.peak + a.binCount, b.peak)) << name;
+
+    for (int i = 0; i < a.binCount; ++i)
+    {
+        EXPECT_EQ (a.power[i], b.power[i]) << name << ": bin " << i;
+        EXPECT_EQ (a.peak[i], b.peak[i]) << name << ": bin " << i;
+    }
+
     ASSERT_EQ (a.eventCount, b.eventCount) << name;
     EXPECT_EQ (a.eventsTotal, b.eventsTotal) << name;
-    EXPECT_TRUE (std::equal (a.eventSeconds, a.eventSeconds + a.eventCount, b.eventSeconds)) << name;
-    EXPECT_TRUE (std::equal (a.eventPeak, a.eventPeak + a.eventCount, b.eventPeak)) << name;
+
+    for (int i = 0; i < a.eventCount; ++i)
+    {
+        EXPECT_EQ (a.eventSeconds[i], b.eventSeconds[i]) << name << ": over " << i;
+        EXPECT_EQ (a.eventPeak[i], b.eventPeak[i]) << name << ": over " << i;
+    }
 }
 
-} // namespace Fixtures
+} // namespace TolvaTest

@@ -11,7 +11,7 @@
 /** Test fixtures made at run time with the command-line tools (sox, lame, ffmpeg, flac), and
     those tools' own measurements as independent oracles.
 */
-namespace Fixtures
+namespace TolvaTest
 {
 
 /** A fresh folder under the system's temporary folder, deleted with its contents. */
@@ -68,4 +68,4 @@ void expectSameReading (const Tolva::Reading& a, const Tolva::Reading& b, const 
 /** The same for two level maps: their bins and their overs. */
 void expectSameMap (const Tolva::History& a, const Tolva::History& b, const std::string& name);
 
-} // namespace Fixtures
+} // namespace TolvaTest

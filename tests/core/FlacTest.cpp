@@ -1,10 +1,12 @@
 #include "Fixtures.h"
 #include "core/Flac.h"
-#include "core/FileResult.h"
+#include "core/MeasureFile.h"
 #include "core/Formats.h"
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -19,7 +21,7 @@ struct FlacFrame
 std::vector<FlacFrame> analyse (const juce::File& flac)
 {
     const auto analysis = flac.getSiblingFile (flac.getFileNameWithoutExtension() + ".ana");
-    Fixtures::run ({ "flac", "--silent", "--analyze", "-f", "-o", analysis.getFullPathName(), flac.getFullPathName() });
+    run ({ "flac", "--silent", "--analyze", "-f", "-o", analysis.getFullPathName(), flac.getFullPathName() });
 
     std::vector<FlacFrame> frames;
     juce::StringArray lines;
@@ -53,7 +55,7 @@ juce::int64 wholeSamples (const juce::MemoryBlock& data, size_t size)
 
 TEST (Flac, WholeSamplesEndAtTheLastWholeFrame)
 {
-    Fixtures::TempFolder temp;
+    TempFolder temp;
     const auto path = [&temp] (const juce::String& name) { return temp.file (name).getFullPathName(); };
 
     // How each header field is coded depends on the rate, block size, channels and sample
@@ -79,18 +81,18 @@ TEST (Flac, WholeSamplesEndAtTheLastWholeFrame)
     for (const auto& [name, channels, rate, bits, length, flacOptions] : sources)
     {
         const auto wav = temp.file (juce::String (name) + ".wav");
-        Fixtures::writeWav (wav, Fixtures::music (channels, length, rate), rate, bits);
+        writeWav (wav, music (channels, length, rate), rate, bits);
 
         if (flacOptions[0] == "ffmpeg")
         {
-            Fixtures::run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", wav.getFullPathName(), "-c:a", "flac", "-sample_fmt", "s32", path (name) });
+            run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", wav.getFullPathName(), "-c:a", "flac", "-sample_fmt", "s32", path (name) });
         }
         else
         {
             juce::StringArray encode { "flac", "--silent", "--lax", "-o", path (name) };
             encode.addArray (flacOptions);
             encode.add (wav.getFullPathName());
-            Fixtures::run (encode);
+            run (encode);
         }
 
         const auto file = temp.file (name);
@@ -157,11 +159,11 @@ TEST (Flac, WholeSamplesEndAtTheLastWholeFrame)
 
 TEST (Flac, FileCutInsideItsAudioFailsToReadPastTheCut)
 {
-    Fixtures::TempFolder temp;
+    TempFolder temp;
     const auto wav = temp.file ("source.wav");
-    Fixtures::writeWav (wav, Fixtures::music (2, 8 * 44100, 44100.0), 44100.0, 16);
+    writeWav (wav, music (2, 8 * 44100, 44100.0), 44100.0, 16);
     const auto whole = temp.file ("whole.flac");
-    Fixtures::run ({ "flac", "--silent", "-o", whole.getFullPathName(), wav.getFullPathName() });
+    run ({ "flac", "--silent", "-o", whole.getFullPathName(), wav.getFullPathName() });
 
     // Cut 20 bytes into the frame that holds the sample at 5 s.
     const auto frames = analyse (whole);
@@ -189,7 +191,8 @@ TEST (Flac, FileCutInsideItsAudioFailsToReadPastTheCut)
     // What lies before the cut still measures, and as the whole file does.
     const auto part = Tolva::measureFile (cut, keepGoing, 0.0, 4.0);
     EXPECT_TRUE (part.error.isEmpty()) << part.error;
-    Fixtures::expectSameReading (part.reading, Tolva::measureFile (whole, keepGoing, 0.0, 4.0).reading, "part before the cut");
+    expectSameReading (part.reading, Tolva::measureFile (whole, keepGoing, 0.0, 4.0).reading, "part before the cut");
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -5,6 +5,8 @@
 
 #include <future>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -28,18 +30,18 @@ TEST (Formats, ListHoldsJucesFourFormatsInOrderMadeOnce)
 
 TEST (Formats, ReaderIsChosenByExtension)
 {
-    Fixtures::TempFolder temp;
+    TempFolder temp;
     const auto wav = temp.file ("source.wav");
-    Fixtures::writeWav (wav, Fixtures::music (2, 22050, 44100.0), 44100.0, 16);
+    writeWav (wav, music (2, 22050, 44100.0), 44100.0, 16);
     const auto in = wav.getFullPathName();
     const auto path = [&temp] (const char* name) { return temp.file (name).getFullPathName(); };
 
-    Fixtures::run ({ "sox", in, path ("a.aiff") });
-    Fixtures::run ({ "sox", in, path ("b.aif") });
-    Fixtures::run ({ "flac", "--silent", "-o", path ("c.flac"), in });
-    Fixtures::run ({ "lame", "--quiet", "-b", "128", in, path ("d.MP3") });
-    Fixtures::run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", path ("e.m4a") });
-    Fixtures::run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-f", "ipod", path ("f.M4B") });
+    run ({ "sox", in, path ("a.aiff") });
+    run ({ "sox", in, path ("b.aif") });
+    run ({ "flac", "--silent", "-o", path ("c.flac"), in });
+    run ({ "lame", "--quiet", "-b", "128", in, path ("d.MP3") });
+    run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", path ("e.m4a") });
+    run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-f", "ipod", path ("f.M4B") });
 
     // Mislabelled copies: the extension decides, so none of them opens.
     for (auto [from, to] : { std::pair { "source.wav", "g.m4b" }, { "source.wav", "h.mp3" }, { "d.MP3", "i.wav" },
@@ -74,3 +76,4 @@ TEST (Formats, ReaderIsChosenByExtension)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -1,10 +1,12 @@
 #include "Fixtures.h"
 #include "core/ChapterMeter.h"
-#include "core/FileResult.h"
+#include "core/MeasureFile.h"
 #include "core/Formats.h"
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -19,7 +21,7 @@ const auto keepGoing = [] (float) { return true; };
 /** Music with clicks over -3 dBFS every 0.7 s, so that the map has overs to compare. */
 std::vector<std::vector<float>> loudMusic (int channels, juce::int64 length, double rate)
 {
-    auto samples = Fixtures::music (channels, length, rate, (juce::uint32) length);
+    auto samples = music (channels, length, rate, (juce::uint32) length);
 
     for (auto& channel : samples)
         for (juce::int64 i = 1000; i < length; i += (juce::int64) (0.7 * rate)) // apart, so each is an over of its own
@@ -67,7 +69,7 @@ TEST (MeasureFile, PeakThreadsAreHalfTheProcessorsUpToEight)
 
 TEST (MeasureFile, ReadingEqualsTheLiveMeterToTheBit)
 {
-    Fixtures::TempFolder temp;
+    TempFolder temp;
 
     struct Case
     {
@@ -86,15 +88,15 @@ TEST (MeasureFile, ReadingEqualsTheLiveMeterToTheBit)
     {
         const auto name = std::to_string (c.length) + " samples, " + std::to_string (c.channels) + " channels";
         const auto wav = temp.file ("x.wav");
-        Fixtures::writeWav (wav, loudMusic (c.channels, c.length, 44100.0), 44100.0, 24);
+        writeWav (wav, loudMusic (c.channels, c.length, 44100.0), 44100.0, 24);
 
         const auto live = liveResult (wav);
         const auto measured = Tolva::measureFileWith (3, wav, keepGoing, 0.0, -1.0);
 
         EXPECT_TRUE (measured.error.isEmpty()) << name << ": " << measured.error;
-        Fixtures::expectSameReading (measured.reading, live.reading, name);
+        expectSameReading (measured.reading, live.reading, name);
         ASSERT_NE (measured.history, nullptr) << name;
-        Fixtures::expectSameMap (*measured.history, *live.history, name);
+        expectSameMap (*measured.history, *live.history, name);
 
         EXPECT_EQ (measured.facts.format, FileFacts::wav);
         EXPECT_EQ (measured.facts.fileName, "x.wav");
@@ -108,9 +110,9 @@ TEST (MeasureFile, ReadingEqualsTheLiveMeterToTheBit)
 
 TEST (MeasureFile, TruePeakIsTheSameForOneAndEightThreads)
 {
-    Fixtures::TempFolder temp;
+    TempFolder temp;
     const auto wav = temp.file ("x.wav");
-    Fixtures::writeWav (wav, loudMusic (2, 2 * slab + 17, 48000.0), 48000.0, 24);
+    writeWav (wav, loudMusic (2, 2 * slab + 17, 48000.0), 48000.0, 24);
 
     const auto one = Tolva::measureFileWith (1, wav, keepGoing, 0.0, -1.0);
     const auto eight = Tolva::measureFileWith (8, wav, keepGoing, 0.0, -1.0);
@@ -121,7 +123,7 @@ TEST (MeasureFile, TruePeakIsTheSameForOneAndEightThreads)
 
 TEST (MeasureFile, ProgressAfterEverySlabAndCancel)
 {
-    Fixtures::TempFolder temp;
+    TempFolder temp;
 
     // Length, and the calls expected: one per slab, the last with 1.
     const std::pair<juce::int64, size_t> cases[] = { { slab, 1 }, { slab + 1, 2 }, { 3 * slab + 17, 4 } };
@@ -129,7 +131,7 @@ TEST (MeasureFile, ProgressAfterEverySlabAndCancel)
     for (const auto& [length, expected] : cases)
     {
         const auto wav = temp.file ("x.wav");
-        Fixtures::writeWav (wav, Fixtures::music (1, length, 44100.0), 44100.0, 16);
+        writeWav (wav, music (1, length, 44100.0), 44100.0, 16);
 
         std::vector<float> calls;
         Tolva::measureFile (wav, [&calls] (float f) { calls.push_back (f); return true; }, 0.0, -1.0);
@@ -158,10 +160,10 @@ TEST (MeasureFile, ProgressAfterEverySlabAndCancel)
 
 TEST (MeasureFile, PartsAreClampedAndAtLeastASecond)
 {
-    Fixtures::TempFolder temp;
+    TempFolder temp;
     const auto wav = temp.file ("x.wav");
     const juce::int64 length = 5 * 44100;
-    Fixtures::writeWav (wav, loudMusic (2, length, 44100.0), 44100.0, 16);
+    writeWav (wav, loudMusic (2, length, 44100.0), 44100.0, 16);
     const auto whole = Tolva::measureFile (wav, keepGoing, 0.0, -1.0);
     const double rate = 44100.0;
 
@@ -216,20 +218,20 @@ TEST (MeasureFile, PartsAreClampedAndAtLeastASecond)
 
 TEST (MeasureFile, EachFormatMeasuresItsDecodedSamples)
 {
-    Fixtures::TempFolder temp;
+    TempFolder temp;
     const auto wav = temp.file ("source.wav");
     const juce::int64 length = 3 * 44100 + 101;
-    Fixtures::writeWav (wav, loudMusic (2, length, 44100.0), 44100.0, 24);
+    writeWav (wav, loudMusic (2, length, 44100.0), 44100.0, 24);
     const auto in = wav.getFullPathName();
     const auto out = [&temp] (const char* name) { return temp.file (name).getFullPathName(); };
 
-    Fixtures::run ({ "sox", in, "-b", "16", out ("a.wav") });
-    Fixtures::run ({ "sox", in, out ("b.aiff") });
-    Fixtures::run ({ "flac", "--silent", "-o", out ("c.flac"), in });
-    Fixtures::run ({ "lame", "--quiet", "-b", "192", in, out ("d.mp3") });
-    Fixtures::run ({ "lame", "--quiet", "-V", "2", in, out ("e.mp3") });
-    Fixtures::run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-b:a", "160k", out ("f.m4a") });
-    Fixtures::run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-b:a", "96k", "-f", "ipod", out ("g.m4b") });
+    run ({ "sox", in, "-b", "16", out ("a.wav") });
+    run ({ "sox", in, out ("b.aiff") });
+    run ({ "flac", "--silent", "-o", out ("c.flac"), in });
+    run ({ "lame", "--quiet", "-b", "192", in, out ("d.mp3") });
+    run ({ "lame", "--quiet", "-V", "2", in, out ("e.mp3") });
+    run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-b:a", "160k", out ("f.m4a") });
+    run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-b:a", "96k", "-f", "ipod", out ("g.m4b") });
 
     struct Case
     {
@@ -250,15 +252,15 @@ TEST (MeasureFile, EachFormatMeasuresItsDecodedSamples)
         { "e.mp3", FileFacts::mp3, length, 0.01, false },
         // ...but ffmpeg's figures include the AAC padding after the end the edit list
         // gives: up to 1024 samples of near silence, 0.03 dB over these 3 s.
-        { "f.m4a", FileFacts::m4a, Fixtures::ffprobeStream (temp.file ("f.m4a"), "duration_ts"), 0.05, false },
-        { "g.m4b", FileFacts::m4b, Fixtures::ffprobeStream (temp.file ("g.m4b"), "duration_ts"), 0.05, false },
+        { "f.m4a", FileFacts::m4a, ffprobeStream (temp.file ("f.m4a"), "duration_ts"), 0.05, false },
+        { "g.m4b", FileFacts::m4b, ffprobeStream (temp.file ("g.m4b"), "duration_ts"), 0.05, false },
     };
 
     for (const auto& c : cases)
     {
         const auto file = temp.file (c.name);
         const auto result = Tolva::measureFile (file, keepGoing, 0.0, -1.0);
-        const auto oracle = c.pcm ? Fixtures::soxStats (file) : Fixtures::ffmpegStats (file);
+        const auto oracle = c.pcm ? soxStats (file) : ffmpegStats (file);
 
         EXPECT_TRUE (result.error.isEmpty()) << c.name << ": " << result.error;
         EXPECT_EQ (result.facts.format, c.format) << c.name;
@@ -275,9 +277,9 @@ TEST (MeasureFile, EachFormatMeasuresItsDecodedSamples)
 
 TEST (MeasureFile, MonoFileIsOneChannel)
 {
-    Fixtures::TempFolder temp;
+    TempFolder temp;
     const auto wav = temp.file ("mono.wav");
-    Fixtures::writeWav (wav, Fixtures::music (1, 44100, 44100.0), 44100.0, 16);
+    writeWav (wav, music (1, 44100, 44100.0), 44100.0, 16);
     const auto result = Tolva::measureFile (wav, keepGoing, 0.0, -1.0);
 
     EXPECT_EQ (result.facts.channels, 1);
@@ -287,12 +289,12 @@ TEST (MeasureFile, MonoFileIsOneChannel)
 
 TEST (MeasureFile, Mp3IsMeasuredOnlyAsLongAsItsCountedFrames)
 {
-    Fixtures::TempFolder temp;
+    TempFolder temp;
     const auto wav = temp.file ("source.wav");
-    Fixtures::writeWav (wav, Fixtures::music (2, 44100, 44100.0), 44100.0, 16);
+    writeWav (wav, music (2, 44100, 44100.0), 44100.0, 16);
     const auto mp3 = temp.file ("bare.mp3");
-    Fixtures::run ({ "lame", "--quiet", "-t", "-b", "128", wav.getFullPathName(), mp3.getFullPathName() });
-    const auto frames = Fixtures::ffprobeStream (mp3, "nb_read_packets", true);
+    run ({ "lame", "--quiet", "-t", "-b", "128", wav.getFullPathName(), mp3.getFullPathName() });
+    const auto frames = ffprobeStream (mp3, "nb_read_packets", true);
 
     // Junk after the last frame: the frame scan cannot count that frame, which the
     // decoder still decodes. The frames the scan counts decide the length.
@@ -306,9 +308,9 @@ TEST (MeasureFile, Mp3IsMeasuredOnlyAsLongAsItsCountedFrames)
 
 TEST (MeasureFile, FilesThatCannotBeReadSaySo)
 {
-    Fixtures::TempFolder temp;
+    TempFolder temp;
     const auto wav = temp.file ("source.wav");
-    Fixtures::writeWav (wav, Fixtures::music (2, 8 * 44100, 44100.0), 44100.0, 16);
+    writeWav (wav, music (2, 8 * 44100, 44100.0), 44100.0, 16);
     const auto in = wav.getFullPathName();
 
     juce::MemoryBlock noise (50000);
@@ -317,7 +319,7 @@ TEST (MeasureFile, FilesThatCannotBeReadSaySo)
     temp.file ("text.wav").replaceWithText ("Chapter one: it was a dark and stormy night.");
 
     // Cut: a WAV inside its header, an M4B without the index at its end.
-    Fixtures::run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-f", "ipod", temp.file ("whole.m4b").getFullPathName() });
+    run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-f", "ipod", temp.file ("whole.m4b").getFullPathName() });
     const auto cut = [&temp] (const juce::File& from, const char* to, size_t bytes)
     {
         juce::MemoryBlock data;
@@ -328,7 +330,7 @@ TEST (MeasureFile, FilesThatCannotBeReadSaySo)
     cut (wav, "cut.wav", 30);
 
     // Cut inside the audio: the header promises 8 s, the file holds about 5.
-    Fixtures::run ({ "sox", in, temp.file ("whole.aiff").getFullPathName() });
+    run ({ "sox", in, temp.file ("whole.aiff").getFullPathName() });
     cut (wav, "short.wav", (size_t) wav.getSize() * 6 / 10);
     cut (temp.file ("whole.aiff"), "short.aiff", (size_t) temp.file ("whole.aiff").getSize() * 6 / 10);
 
@@ -336,7 +338,7 @@ TEST (MeasureFile, FilesThatCannotBeReadSaySo)
     wav.copyFileTo (temp.file ("wave.mp3"));
 
     // Damaged audio data in the second slab of an M4A: its reader fails part-way.
-    Fixtures::run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-movflags", "+faststart", temp.file ("good.m4a").getFullPathName() });
+    run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-movflags", "+faststart", temp.file ("good.m4a").getFullPathName() });
     juce::MemoryBlock bytes;
     ASSERT_TRUE (temp.file ("good.m4a").loadFileAsData (bytes));
     juce::Random random (9);
@@ -372,3 +374,4 @@ TEST (MeasureFile, FilesThatCannotBeReadSaySo)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -230,7 +232,7 @@ TEST (Mp3, ScanOfOtherVersionsLayersAndNothing)
 
 TEST (Mp3, ScanFileOfSomethingUnmappableIsEmpty)
 {
-    Fixtures::TempFolder temp;
+    TempFolder temp;
     const auto empty = temp.file ("empty.mp3");
     ASSERT_TRUE (empty.create());
 
@@ -240,10 +242,10 @@ TEST (Mp3, ScanFileOfSomethingUnmappableIsEmpty)
 
 TEST (Mp3, ScanOfEncodedFilesCountsWhatFfprobeCounts)
 {
-    Fixtures::TempFolder temp;
+    TempFolder temp;
     const auto stereo = temp.file ("stereo.wav"), mono = temp.file ("mono.wav");
-    Fixtures::writeWav (stereo, Fixtures::music (2, 44100 + 17, 44100.0), 44100.0, 16);
-    Fixtures::writeWav (mono, Fixtures::music (1, 44100, 44100.0), 44100.0, 16);
+    writeWav (stereo, music (2, 44100 + 17, 44100.0), 44100.0, 16);
+    writeWav (mono, music (1, 44100, 44100.0), 44100.0, 16);
     const auto in = stereo.getFullPathName();
 
     struct Case
@@ -274,10 +276,10 @@ TEST (Mp3, ScanOfEncodedFilesCountsWhatFfprobeCounts)
         if (command.contains ("IN"))
             command.set (command.indexOf ("IN"), in);
         command.set (command.indexOf ("OUT"), out.getFullPathName());
-        Fixtures::run (command);
+        run (command);
 
         const auto s = Tolva::Mp3::scanFile (out);
-        EXPECT_EQ (s.frames, Fixtures::ffprobeStream (out, "nb_read_packets", true)) << c.name;
+        EXPECT_EQ (s.frames, ffprobeStream (out, "nb_read_packets", true)) << c.name;
         EXPECT_EQ (s.frameRate, c.rate) << c.name;
         EXPECT_EQ (s.mpeg1, c.rate > 24000) << c.name;
         EXPECT_DOUBLE_EQ (s.duration, (s.mpeg1 ? 1152.0 : 576.0) * s.frames / c.rate) << c.name;
@@ -295,3 +297,4 @@ TEST (Mp3, ScanOfEncodedFilesCountsWhatFfprobeCounts)
 }
 
 } // namespace
+} // namespace TolvaTest

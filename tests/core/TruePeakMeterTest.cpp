@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -410,3 +412,4 @@ TEST (TruePeakMeter, ClearForgetsTheHistoryButKeepsTheFilter)
 }
 
 } // namespace
+} // namespace TolvaTest

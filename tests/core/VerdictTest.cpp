@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -846,3 +848,4 @@ TEST (Verdict, PlanOverAGridOfReadingsAlwaysEndsInsideTheRules)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -89,3 +91,4 @@ TEST (Words, MinusSignIsNeverTheAsciiHyphen)
 }
 
 } // namespace
+} // namespace TolvaTest

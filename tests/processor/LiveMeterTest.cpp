@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -167,3 +169,4 @@ TEST (LiveMeter, AnyCutIntoBlocksGivesTheValuesOfOneContinuousStream)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -566,3 +568,4 @@ TEST (SavedState, DamagedStatesNeverGiveValuesThatBreakLaterCode)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -214,3 +216,4 @@ TEST (Slots, CopiesTakenDuringConstantWritesAreNeverTorn)
 }
 
 } // namespace
+} // namespace TolvaTest

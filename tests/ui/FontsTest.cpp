@@ -6,6 +6,8 @@
 #include <QuarnAssets.h>
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -172,3 +174,4 @@ TEST (Resources, LicenceTextsEndInALineFeedAndComeInTheFacesOrder)
 }
 
 } // namespace
+} // namespace TolvaTest

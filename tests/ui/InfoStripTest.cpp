@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -173,3 +175,4 @@ TEST (InfoStrip, RuleAndButtonSitAtTheLeftAndTextFillsTheRest)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -7,9 +7,12 @@
 #include "style/ShadowCache.h"
 #include "style/Style.h"
 #include "toolkit/InfoStrip.h"
+#include "toolkit/Properties.h"
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -26,13 +29,13 @@ struct RefinedScope
 // The knob settings a slider's owner may give, one set per case.
 const std::vector<std::pair<const char*, juce::NamedValueSet>> knobSettings {
     { "plain", {} },
-    { "bipolar", { { "dacuBipolar", true } } },
-    { "origin", { { "dacuOrigin", 5.0 } } },
-    { "glow", { { "dacuGlow", 1.0 }, { "dacuGlowColour", (int) 0xFF2DD4BF } } },
-    { "heat", { { "dacuHeat", true }, { "dacuGlow", 0.5 } } },
-    { "sub text", { { "dacuSubText", "dB" }, { "dacuArcColour", (int) 0xFFE86BD8 } } },
-    { "glow out of range", { { "dacuGlow", 7.0 }, { "dacuOrigin", -50.0 } } },
-    { "not numbers", { { "dacuGlow", "loud" }, { "dacuOrigin", "middle" } } },
+    { "bipolar", { { dacu::properties::bipolar, true } } },
+    { "origin", { { dacu::properties::origin, 5.0 } } },
+    { "glow", { { dacu::properties::glow, 1.0 }, { dacu::properties::glowColour, (int) 0xFF2DD4BF } } },
+    { "heat", { { dacu::properties::heat, true }, { dacu::properties::glow, 0.5 } } },
+    { "sub text", { { dacu::properties::subText, "dB" }, { dacu::properties::arcColour, (int) 0xFFE86BD8 } } },
+    { "glow out of range", { { dacu::properties::glow, 7.0 }, { dacu::properties::origin, -50.0 } } },
+    { "not numbers", { { dacu::properties::glow, "loud" }, { dacu::properties::origin, "middle" } } },
 };
 
 void drawKnob (juce::LookAndFeel& look, juce::Graphics& g, juce::Slider& slider, int width, int height)
@@ -117,11 +120,11 @@ TEST (LooksSmoke, ButtonsDrawEveryFormAndStateAtEverySize)
 
         for (const auto* style : { "", "listen", "segment", "screen", "anything" })
         {
-            button.getProperties().set ("voiceStyle", style);
+            button.getProperties().set (dacu::properties::voiceStyle, style);
 
             for (const auto warning : { false, true })
             {
-                button.getProperties().set ("dacuWarning", warning);
+                button.getProperties().set (dacu::properties::warning, warning);
 
                 for (int state = 0; state < 16; ++state)
                 {
@@ -237,3 +240,4 @@ TEST (LooksSmoke, ShadowsOfAnyRadiusOrPath)
 }
 
 } // namespace
+} // namespace TolvaTest

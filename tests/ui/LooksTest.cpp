@@ -4,9 +4,12 @@
 #include "style/LookAndFeel.h"
 #include "style/Style.h"
 #include "toolkit/Colours.h"
+#include "toolkit/Properties.h"
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -64,7 +67,7 @@ TEST (Looks, EveryStyleButScreenIsTheInsetSegment)
 
     const auto drawnAs = [&] (const char* style)
     {
-        button.getProperties().set ("voiceStyle", style);
+        button.getProperties().set (dacu::properties::voiceStyle, style);
         return background (look, button, true);
     };
 
@@ -86,7 +89,7 @@ TEST (Looks, WarningPillStaysWarningWhenToggled)
     dacu::LookAndFeel look;
     juce::TextButton button;
     button.setSize (60, 24);
-    button.getProperties().set ("dacuWarning", true);
+    button.getProperties().set (dacu::properties::warning, true);
 
     for (const auto toggled : { false, true })
     {
@@ -158,10 +161,10 @@ TEST (Looks, ToolkitKnobArcStartsAtItsOrigin)
 
     const Case cases[] = {
         { "from the minimum", 0.0, 10.0, 8.0, {}, true, true },
-        { "bipolar at 0: no arc", -12.0, 12.0, 0.0, { { "dacuBipolar", true } }, false, false },
-        { "bipolar at +6: clockwise from the top", -12.0, 12.0, 6.0, { { "dacuBipolar", true } }, true, false },
-        { "bipolar at -6", -12.0, 12.0, -6.0, { { "dacuBipolar", true } }, false, true },
-        { "origin 5 without bipolar", 0.0, 10.0, 8.0, { { "dacuOrigin", 5.0 } }, true, false },
+        { "bipolar at 0: no arc", -12.0, 12.0, 0.0, { { dacu::properties::bipolar, true } }, false, false },
+        { "bipolar at +6: clockwise from the top", -12.0, 12.0, 6.0, { { dacu::properties::bipolar, true } }, true, false },
+        { "bipolar at -6", -12.0, 12.0, -6.0, { { dacu::properties::bipolar, true } }, false, true },
+        { "origin 5 without bipolar", 0.0, 10.0, 8.0, { { dacu::properties::origin, 5.0 } }, true, false },
     };
 
     for (const auto& c : cases)
@@ -185,8 +188,8 @@ TEST (Looks, DisabledToolkitKnobIsFadedAndMuted)
     parent.setEnabled (false);
     slider.setRange (0.0, 10.0);
     slider.setValue (10.0);
-    slider.getProperties().set ("dacuGlow", 1.0);
-    slider.getProperties().set ("dacuHeat", true);
+    slider.getProperties().set (dacu::properties::glow, 1.0);
+    slider.getProperties().set (dacu::properties::heat, true);
 
     const auto image = render (104, 104, [&] (juce::Graphics& g)
     {
@@ -251,3 +254,4 @@ TEST (Looks, BrandKnobHasFifteenTicksBelowSixtyPixelsAndTwentyOneFrom)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -112,3 +114,4 @@ TEST (ScaledEditor, FitStepsDownUntilTheDesignFitsTheDisplay)
 }
 
 } // namespace
+} // namespace TolvaTest

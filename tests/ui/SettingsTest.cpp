@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -139,3 +141,4 @@ TEST (Settings, HelpStripSwitchIsSavedAsInfoStripInItsOwnFile)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -157,3 +159,4 @@ TEST (ShadowCache, WithoutAHolderEveryCallStartsAnew)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -3,9 +3,12 @@
 #include "style/Colours.h"
 #include "style/Style.h"
 #include "toolkit/Colours.h"
+#include "toolkit/Properties.h"
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -30,7 +33,7 @@ TEST (Palettes, HoldTheirValuesBeforeMainAndAreOpaque)
 TEST (Style, ColourOfReadsTheAccentPropertyOrTheFallback)
 {
     juce::Component plain, marked;
-    marked.getProperties().set ("dacuArcColour", (int) 0xFF2DD4BF);
+    marked.getProperties().set (dacu::properties::arcColour, (int) 0xFF2DD4BF);
 
     EXPECT_EQ (quarn::style::colourOf (plain, juce::Colours::red), juce::Colours::red);
     EXPECT_EQ (quarn::style::colourOf (marked, juce::Colours::red), juce::Colour (0xFF2DD4BF));
@@ -79,3 +82,4 @@ TEST (Style, LogoTakesEachCallsColourAndTheSharedDrawingStaysBlack)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -7,6 +7,7 @@
 #include "style/Style.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/InfoStrip.h"
+#include "toolkit/Properties.h"
 #include "toolkit/Settings.h"
 
 #include <cstdlib>
@@ -172,9 +173,9 @@ void buttons (Page& page, dacu::LookAndFeel& toolkit, quarn::LookAndFeel& brand)
     juce::TextButton button ("Export");
     quarn::style::refined = false;
     buttonRow (page, toolkit, button, "toolkit pill", 120, 28);
-    button.getProperties().set ("dacuWarning", true);
+    button.getProperties().set (dacu::properties::warning, true);
     buttonRow (page, toolkit, button, "toolkit, warning", 120, 28);
-    button.getProperties().remove ("dacuWarning");
+    button.getProperties().remove (dacu::properties::warning);
 
     for (const auto refined : { true, false })
     {
@@ -187,13 +188,13 @@ void buttons (Page& page, dacu::LookAndFeel& toolkit, quarn::LookAndFeel& brand)
         for (const auto* style : { "listen", "segment" })
         {
             juce::TextButton text (juce::String (style) == "segment" ? "Files" : "Listen");
-            text.getProperties().set ("voiceStyle", style);
+            text.getProperties().set (dacu::properties::voiceStyle, style);
             buttonRow (page, brand, text, juce::String (style) + suffix, 110, 30);
         }
 
         juce::TextButton screen ("A");
-        screen.getProperties().set ("voiceStyle", "screen");
-        screen.getProperties().set ("dacuArcColour", (int) teal.getARGB());
+        screen.getProperties().set (dacu::properties::voiceStyle, "screen");
+        screen.getProperties().set (dacu::properties::arcColour, (int) teal.getARGB());
         buttonRow (page, brand, screen, "screen, teal" + suffix, 36, 28);
     }
 
@@ -235,12 +236,12 @@ void knobs (Page& page, dacu::LookAndFeel& toolkit, quarn::LookAndFeel& brand)
 
     const Setting settings[] = {
         { "plain", {}, 4.0, true },
-        { "bipolar", { { "dacuBipolar", true } }, 6.0, true },
-        { "bipolar at 0, glow", { { "dacuBipolar", true }, { "dacuGlow", 0.5 } }, 0.0, true },
-        { "heat, glow", { { "dacuBipolar", true }, { "dacuHeat", true }, { "dacuGlow", 0.6 } }, -9.0, true },
-        { "sub text, pink", { { "dacuSubText", "ceiling" }, { "dacuArcColour", (int) 0xFFE86BD8 } }, -3.0, true },
-        { "glow 1, teal", { { "dacuGlow", 1.0 }, { "dacuArcColour", (int) teal.getARGB() }, { "dacuGlowColour", (int) teal.getARGB() } }, 8.0, true },
-        { "disabled", { { "dacuGlow", 1.0 } }, 5.0, false },
+        { "bipolar", { { dacu::properties::bipolar, true } }, 6.0, true },
+        { "bipolar at 0, glow", { { dacu::properties::bipolar, true }, { dacu::properties::glow, 0.5 } }, 0.0, true },
+        { "heat, glow", { { dacu::properties::bipolar, true }, { dacu::properties::heat, true }, { dacu::properties::glow, 0.6 } }, -9.0, true },
+        { "sub text, pink", { { dacu::properties::subText, "ceiling" }, { dacu::properties::arcColour, (int) 0xFFE86BD8 } }, -3.0, true },
+        { "glow 1, teal", { { dacu::properties::glow, 1.0 }, { dacu::properties::arcColour, (int) teal.getARGB() }, { dacu::properties::glowColour, (int) teal.getARGB() } }, 8.0, true },
+        { "disabled", { { dacu::properties::glow, 1.0 } }, 5.0, false },
     };
 
     juce::Component parent;

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -197,3 +199,4 @@ TEST (PassDetection, OfflinePublishesTheReadingAndTheMapOnEveryBlock)
 }
 
 } // namespace
+} // namespace TolvaTest

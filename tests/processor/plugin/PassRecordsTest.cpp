@@ -5,6 +5,8 @@
 #include <set>
 #include <thread>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -293,3 +295,4 @@ TEST (PassRecords, ReadingsTakenWhileTheAudioThreadRendersAreNeverTorn)
 }
 
 } // namespace
+} // namespace TolvaTest

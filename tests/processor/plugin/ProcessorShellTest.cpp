@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -178,3 +180,4 @@ TEST (ProcessorShell, ThePlaceholderEditorShowsTheNameAndVersion)
 }
 
 } // namespace
+} // namespace TolvaTest

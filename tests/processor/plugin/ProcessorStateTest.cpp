@@ -6,6 +6,8 @@
 
 #include <thread>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -146,3 +148,4 @@ TEST (ProcessorState, AStateWithoutAnExportEmptiesTheOneHeld)
 }
 
 } // namespace
+} // namespace TolvaTest

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TolvaTest
+{
 namespace
 {
 
@@ -43,3 +45,4 @@ TEST (Lifetime, FacesAndDrawingsGoWithJuceAndComeBackAfter)
 }
 
 } // namespace
+} // namespace TolvaTest
