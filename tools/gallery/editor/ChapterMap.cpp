@@ -3,7 +3,7 @@
 // measuring states, in both themes and at twice the device scale.
 #include "Pages.h"
 
-#include "core/FileResult.h"
+#include "core/MeasureFile.h"
 #include "editor/ChapterMap.h"
 #include "editor/Palette.h"
 #include "style/Style.h"
