@@ -4,6 +4,7 @@
 #include "editor/ChapterMap.h"
 #include "editor/EditorEnvironment.h"
 #include "editor/EditorLayout.h"
+#include "editor/MeterGeometry.h"
 #include "editor/OutputMeter.h"
 #include "editor/Palette.h"
 #include "editor/Platform.h"
@@ -506,13 +507,19 @@ void TolvaEditor::feedMeter()
     if (meter == nullptr)
         return;
 
-    const float rms[2] { processor.outputRmsDb[0].load (std::memory_order_relaxed), processor.outputRmsDb[1].load (std::memory_order_relaxed) };
-    const float hold[2] { processor.outputHoldDb[0].load (std::memory_order_relaxed), processor.outputHoldDb[1].load (std::memory_order_relaxed) };
-    const float peak[2] { processor.outputPeakDb[0].load (std::memory_order_relaxed), processor.outputPeakDb[1].load (std::memory_order_relaxed) };
-    const auto active = Tolva::polling::meterActive (processor.lastBlockMs.load (std::memory_order_relaxed),
-                                                     EditorEnvironment::current().millisecondCounter());
+    Tolva::meterGeometry::Values published;
 
-    auto key = Tolva::polling::meterKey (active, rms, hold, peak);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        published.rmsDb[channel] = processor.outputRmsDb[channel].load (std::memory_order_relaxed);
+        published.holdDb[channel] = processor.outputHoldDb[channel].load (std::memory_order_relaxed);
+        published.peakDb[channel] = processor.outputPeakDb[channel].load (std::memory_order_relaxed);
+    }
+
+    const auto shown = Tolva::meterGeometry::feed (published,
+                                                   processor.lastBlockMs.load (std::memory_order_relaxed),
+                                                   EditorEnvironment::current().millisecondCounter());
+    auto key = Tolva::polling::meterKey (shown.active, shown.rmsDb, shown.holdDb, shown.peakDb);
 
     if (key == meter->key)
         return;
@@ -521,12 +528,12 @@ void TolvaEditor::feedMeter()
 
     for (int channel = 0; channel < 2; ++channel)
     {
-        meter->rmsDb[channel] = rms[channel];
-        meter->holdDb[channel] = hold[channel];
-        meter->peakDb[channel] = peak[channel];
+        meter->rmsDb[channel] = shown.rmsDb[channel];
+        meter->holdDb[channel] = shown.holdDb[channel];
+        meter->peakDb[channel] = shown.peakDb[channel];
     }
 
-    meter->active = active;
+    meter->active = shown.active;
     meter->repaint();
 }
 
