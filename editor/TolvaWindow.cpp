@@ -107,6 +107,11 @@ double TolvaWindow::zoom() const
     return Tolva::zoom::placement (getWidth(), getHeight()).scale;
 }
 
+void TolvaWindow::openFiles (const juce::StringArray& paths)
+{
+    editor->filesDropped (paths, 0, 0);
+}
+
 juce::AudioProcessorEditor* TolvaProcessor::createEditor()
 {
     return new TolvaWindow (*this);

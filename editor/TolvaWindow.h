@@ -61,6 +61,10 @@ public:
         the height and is centred), its height over the design height. */
     double zoom() const;
 
+    /** Checks files and folders as a drop on the window would: the standalone application
+        opens those named on its command line this way. */
+    void openFiles (const juce::StringArray& paths);
+
 private:
     TolvaWindowParts::GripLook grip;
     bool isApp;

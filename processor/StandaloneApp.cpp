@@ -3,12 +3,15 @@
 // (JUCE then has no feedback loop to warn about, and shows no "Audio input is muted" bar)
 // and hides the title bar's audio "Options" button. Built in place of JUCE's own
 // application class (JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP), which it otherwise follows.
+// Files and folders named on the command line are checked as if dropped on the window.
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include "editor/TolvaWindow.h"
 
 namespace
 {
@@ -33,6 +36,9 @@ public:
 
     void initialise (const juce::String&) override
     {
+        // Read before the window opens: the arguments are relative to where the app started.
+        const auto paths = existingPaths (getCommandLineParameterArray());
+
         // No inputs, stereo out: nothing is listened to.
         const juce::StandalonePluginHolder::PluginInOuts channels[] { { 0, 2 } };
 
@@ -49,6 +55,10 @@ public:
                 button->setVisible (false);
 
         window->setVisible (true);
+
+        if (! paths.isEmpty())
+            if (auto* editor = dynamic_cast<TolvaWindow*> (window->getAudioProcessor()->getActiveEditor()))
+                editor->openFiles (paths);
     }
 
     void shutdown() override
@@ -76,6 +86,23 @@ public:
     }
 
 private:
+    /** The arguments that name a file or a folder, as full paths; options and names of
+        nothing are passed over. */
+    static juce::StringArray existingPaths (const juce::StringArray& arguments)
+    {
+        juce::StringArray paths;
+
+        for (const auto& argument : arguments)
+        {
+            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (argument.unquoted());
+
+            if (! argument.startsWith ("-") && file.exists())
+                paths.add (file.getFullPathName());
+        }
+
+        return paths;
+    }
+
     juce::ApplicationProperties properties;
     std::unique_ptr<juce::StandaloneFilterWindow> window;
 };
