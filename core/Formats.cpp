@@ -1,5 +1,6 @@
 #include "core/Formats.h"
 
+#include "core/Aiff.h"
 #include "core/Flac.h"
 
 #include <optional>
@@ -129,7 +130,7 @@ static std::unique_ptr<juce::AudioFormatReader> openWith (juce::AudioFormat& for
     return std::unique_ptr<juce::AudioFormatReader> (format.createReaderFor (stream.release(), true));
 }
 
-/** held: the samples the file's whole frames hold, when already counted. */
+/** held: the samples the file holds, when an earlier reader of it has counted them. */
 static std::unique_ptr<juce::AudioFormatReader> openFlac (juce::AudioFormat& format, const juce::File& file, std::optional<juce::int64> held = {})
 {
     auto reader = openWith (format, file);
@@ -139,8 +140,14 @@ static std::unique_ptr<juce::AudioFormatReader> openFlac (juce::AudioFormat& for
 
     if (! held)
     {
+        // Where the frames can't tell, the header's length is taken up to what the file
+        // could possibly hold: a frame of the largest block in the smallest frame FLAC can
+        // write (a constant subframe per channel), so that a damaged header promising hours
+        // is not measured as hours of the silence JUCE's reader fills in.
         const auto whole = Flac::wholeSamplesOfFile (file);
-        held = whole >= 0 ? whole : reader->lengthInSamples;
+        const auto smallestFrame = (juce::int64) 8 + 2 * (juce::int64) reader->numChannels;
+        const auto couldHold = file.getSize() / smallestFrame * 65535;
+        held = whole >= 0 ? whole : std::min (reader->lengthInSamples, couldHold);
     }
 
     return std::make_unique<WholeDataReader> (format, std::move (reader), nullptr, *held);
@@ -184,6 +191,9 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, con
 
         const bool pcm = format == all.list[0] || format == all.list[1]; // WAV, AIFF
         const bool flac = format == all.list[2];
+
+        if (format == all.list[1] && ! Aiff::entriesFitTheirChunks (file))
+            continue;
 
         if (auto reader = pcm ? openPcm (*format, file) : flac ? openFlac (*format, file) : openWith (*format, file))
             return reader;

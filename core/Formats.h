@@ -34,7 +34,8 @@ Formats& formats();
       MPEG-1 frames (with none found, JUCE's reader would take any bytes for audio);
     - any other: the first of formats().list that claims the extension and opens the file;
       a WAV, AIFF or FLAC reader fails its reads when the file holds less audio than its
-      header says.
+      header says; an AIFF whose comment or marker chunk counts more entries than it
+      holds is not opened (see Aiff.h).
     Each attempt opens its own stream. nullptr when no reader could be made.
 */
 std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, bool mpeg1Frames);

@@ -143,7 +143,7 @@ namespace
     */
     struct Slot
     {
-        explicit Slot (int channels) : samples (channels, slabSamples) {}
+        Slot (int channels, int length) : samples (channels, length) {}
 
         juce::AudioBuffer<float> samples; // written by a decode job, then read by the slab's jobs
         float carry[2][carrySamples] {};  // written by the calling thread while the slab may be decoding
@@ -209,7 +209,7 @@ namespace
             , channels (channelsToMeter)
             , threads (juce::jlimit (1, maxPeakThreads, peakThreads))
             , meter (meterToFeed)
-            , slots ((readers.size() + 1) * (size_t) stretch, Slot (channelsToMeter))
+            , slots ((readers.size() + 1) * (size_t) stretch, Slot (channelsToMeter, (int) std::min<juce::int64> (samples, slabSamples))) // a short range needs no more room than itself
             , busy (readers.size(), false)
             , peaks ((size_t) threads, 0.0f)
             , pool (threads + 1, 0, juce::Thread::Priority::low) // one more, for the chapter meter's job

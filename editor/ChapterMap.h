@@ -38,8 +38,8 @@ public:
     void lineLabel (juce::Graphics& g, float dB, juce::Colour colour, const juce::String& text, bool filled) const;
 
     // Written by the editor (updateMap) and read by the drawing.
-    bool files = false;   // the files view is shown (a part may be dragged)
-    bool noFiles = false; // the files view is shown and holds no file
+    bool files = false;                        // the files view is shown (a part may be dragged)
+    bool noFiles = false;                      // the files view is shown and holds no file
     std::function<void (float, float)> onPart; // a part from, to (seconds) was dragged
     std::function<void()> onWholeFile;         // the whole-file button was clicked
     Tolva::Reading reading;                    // reading of the record shown
@@ -48,11 +48,11 @@ public:
     bool exportTab = false;                    // the export tab is shown
 
     // The drawing's and the mouse's own state.
-    juce::Rectangle<float> plot;   // the plotting area, set by every paint
-    float hoverX = -1.0f;          // x of the pointer; -1 outside
-    juce::uint32 copiedAt = 0;     // millisecond counter when a time was last copied; 0 none
-    juce::Image backImage;         // the well, band and guide lines at device resolution
-    juce::Image mapImage;          // the level map at device resolution
+    juce::Rectangle<float> plot;            // the plotting area, set by every paint
+    float hoverX = -1.0f;                   // x of the pointer; -1 outside
+    juce::uint32 copiedAt = 0;              // millisecond counter when a time was last copied; 0 none
+    juce::Image backImage;                  // the well, band and guide lines at device resolution
+    juce::Image mapImage;                   // the level map at device resolution
     float partFrom = 0.0f, partTo = 0.0f;   // the part drawn (none when partTo <= partFrom); the dragged range while dragging
     float priorFrom = 0.0f, priorTo = 0.0f; // the part when the drag began
     float pressX = 0.0f;                    // x of the last press

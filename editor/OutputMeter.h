@@ -19,12 +19,13 @@ public:
 
     std::function<void()> onReset; // a click on the peak numbers
 
-    // Written together by the editor's timer, only when `key` changed.
-    float rmsDb[2] {};   // RMS of the last 400 ms, left and right, dB
-    float holdDb[2] {};  // highest window peak of the last 2 s
-    float peakDb[2] {};  // highest peak since the last reset
-    bool active = false; // audio blocks arrived within the last 300 ms
-    juce::String key;    // the timer's last meter key
+    // Written together by the editor's timer, only when `key` changed, as
+    // meterGeometry::feed makes them from the processor's published values.
+    float rmsDb[2] {};                    // RMS of the last 400 ms, left and right, dB
+    float holdDb[2] {};                   // highest window peak of the last 2 s
+    float peakDb[2] { -100.0f, -100.0f }; // highest peak since the last reset; -100 (or less) reads "--": not measured yet
+    bool active = false;                  // audio blocks arrived within the last 300 ms
+    juce::String key;                     // the timer's last meter key
 
     // As last painted.
     juce::Rectangle<float> bars;      // the LED and scale area

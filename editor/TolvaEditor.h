@@ -51,23 +51,23 @@ public:
         plain value whose passes share their level maps. */
     struct Shown
     {
-        Tolva::Pass now;          // the shown tab's record, the running pass, or the file's (part) result
-        Tolva::Pass before;       // while measuring: the tab's record the running pass will replace
-        bool measuring = false;   // a live pass of the shown tab's kind runs, and now is that pass
-        bool exportTab = true;    // not the playback tab (also true in the files view)
-        bool files = false;       // the files view is shown
-        Tolva::FileFacts facts;   // facts of now in the files view (the part's while a finished part is shown)
-        juce::String name;        // file name of the selected file
-        juce::String error;       // error text of the selected file when its measurement failed
-        int selected = -1;        // index of the selected file in the batch copy; -1 none
-        int count = 0;            // files in the batch copy
-        float progress = 0.0f;    // whole-file progress of the selected file, 0..1
-        bool busy = false;        // the selected file is queued or being measured
-        Tolva::Pass whole;        // the selected file's whole-file result, kept while a part is shown
+        Tolva::Pass now;        // the shown tab's record, the running pass, or the file's (part) result
+        Tolva::Pass before;     // while measuring: the tab's record the running pass will replace
+        bool measuring = false; // a live pass of the shown tab's kind runs, and now is that pass
+        bool exportTab = true;  // not the playback tab (also true in the files view)
+        bool files = false;     // the files view is shown
+        Tolva::FileFacts facts; // facts of now in the files view (the part's while a finished part is shown)
+        juce::String name;      // file name of the selected file
+        juce::String error;     // error text of the selected file when its measurement failed
+        int selected = -1;      // index of the selected file in the batch copy; -1 none
+        int count = 0;          // files in the batch copy
+        float progress = 0.0f;  // whole-file progress of the selected file, 0..1
+        bool busy = false;      // the selected file is queued or being measured
+        Tolva::Pass whole;      // the selected file's whole-file result, kept while a part is shown
         Tolva::FileFacts wholeFacts;
-        bool partShown = false;   // a part is queued, being measured or measured
-        bool partBusy = false;    // that part is queued or being measured
-        float partFrom = 0.0f;    // the part range as requested, seconds
+        bool partShown = false; // a part is queued, being measured or measured
+        bool partBusy = false;  // that part is queued or being measured
+        float partFrom = 0.0f;  // the part range as requested, seconds
         float partTo = 0.0f;
     };
 
@@ -125,9 +125,17 @@ public:
 
     //==============================================================================
     // Panels
+    /** The About and Export settings buttons' actions: with true, open the panel, or close
+        it when it is open already (so the button toggles it); with false, close it. */
     void showAbout (bool open);
     void showExportSettings (bool open);
+    /** The status button allFiles' action with true: the add-files chooser while no file
+        is listed, else the files panel, built anew (replacing an open one). With false,
+        closes the panel. */
     void showFileList (bool open);
+    /** Opens the add-files chooser, which takes files and folders together; what the user
+        chooses goes to addFiles. */
+    void chooseFiles();
 
     //==============================================================================
     /** The editor's look: in the dark theme it hands button backgrounds to the brand
@@ -189,9 +197,13 @@ public:
 private:
     //==============================================================================
     // Files view input
-    /** The step to a file shared by "Files", "‹", "›" and the arrow keys: fileIndex is
-        already set; shows the files view for it. */
+    /** The step to a file shared by "Files", "‹", "›" and the arrow keys, once fileIndex
+        is set: shows the files view on it (the tabs, Clear, the status row, the map). */
     void showFilesView();
+
+    // What the status line says about the last drop when its folder walk stopped early
+    // ("" otherwise); the next step to a file clears it. [message thread]
+    juce::String walkNote;
 
     //==============================================================================
     // Painting
@@ -201,20 +213,44 @@ private:
     void paintAdvice (juce::Graphics& g, const Shown& s, const Tolva::Verdict& verdict, const juce::String& note);
 
     //==============================================================================
-    // Timer
-    void timerCallback() override;
+    // Assembly
+    /** The Clear button's action: empties the batch in the files view (and follows it at
+        once), the processor's records in a live view. */
+    void clearShown();
+
+    /** The sibling-plugin switch's action, after the click flipped it. */
+    void switchOxbel();
+
+    //==============================================================================
+    // Themes
+    /** An Appearance menu choice: stores it and applies it here; the other editors follow
+        on their next tick. */
+    void chooseTheme (int choice);
     void darkModeSettingChanged() override;
+
+    //==============================================================================
+    // Timer: timerCallback runs these steps in this order.
+    void timerCallback() override;
+    void followZoom();     // the zoom label, hidden without a window around the editor
+    void followTheme();    // a theme chosen in another editor
+    void feedMeter();      // the output meter, repainted when what it shows changed
+    void followPass();     // a new pass takes the window; the processor's change counter is seen
+    void enableClear();    // Clear acts only when there is something to clear
+    void compareShown();   // a new snapshot against the last: structure or values changed
+    void followBatch();    // a new copy of the batch when it changed
+    void repaintChanged(); // everything, or the values' areas at most every 30 ms
+    void pulseMarker();    // the running pass's marker on a tab not on show
 
     //==============================================================================
     // Members, in construction order (destroyed in reverse).
     std::unique_ptr<AdviceList> adviceList; // viewed inside adviceView, which does not own it
     AdviceViewport adviceView;
-    juce::String adviceKey;                 // key of the advice list's layout; emptied to force a new one
-    juce::Rectangle<int> adviceBounds;      // adviceView's bounds, set by resized
-    juce::String structKey, valueKey;       // the last snapshot's keys taken by the timer
-    double lastValueRepaint = 0.0;          // ms (high-resolution counter) of the last values-only repaint
-    bool valuesDirty = false;               // a repaint of the status, cards and room tone is pending
-    bool structDirty = false;               // a repaint of everything is pending
+    juce::String adviceKey;            // key of the advice list's layout; emptied to force a new one
+    juce::Rectangle<int> adviceBounds; // adviceView's bounds, set by resized
+    juce::String structKey, valueKey;  // the last snapshot's keys taken by the timer
+    double lastValueRepaint = 0.0;     // ms (high-resolution counter) of the last values-only repaint
+    bool valuesDirty = false;          // a repaint of the status, cards and room tone is pending
+    bool structDirty = false;          // a repaint of everything is pending
     dacu::InfoStrip infoStrip { *this };
     juce::Component levelSpot, peaksSpot, noiseSpot, toneSpot; // hover-help hot-spots over the cards and room tone
     juce::TextButton sizeButton { "100%" };

@@ -1,20 +1,55 @@
 #include "editor/TolvaWindow.h"
 
+#include "editor/EditorEnvironment.h"
 #include "editor/Palette.h"
+#include "editor/Product.h"
 #include "processor/TolvaProcessor.h"
+#include "toolkit/Settings.h"
 
-// FRAME: the zoom keys, default zoom, centring and resize corner are still to be written.
+namespace
+{
+bool isStandalone (const juce::AudioProcessor& processor)
+{
+    return processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+}
 
+// The zoom is stored under the window's name, so the plugin and the app keep their own.
+juce::String windowNameFor (bool isApp)
+{
+    return isApp ? Tolva::productName + " app" : Tolva::productName;
+}
+} // namespace
+
+//==============================================================================
 TolvaWindowParts::GripLook::~GripLook() = default;
 
-void TolvaWindowParts::GripLook::drawCornerResizer (juce::Graphics&, int, int, bool, bool) {}
+void TolvaWindowParts::GripLook::drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging)
+{
+    constexpr float thickness = 1.2f;
+    constexpr float inset = 2.0f;
 
+    const auto alpha = isMouseOver || isMouseDragging ? 1.0f : 0.6f;
+    g.setColour (Tolva::colours::faint.withAlpha ((juce::uint8) (alpha >= 1.0f ? 255 : juce::roundToInt (alpha * 255.0f))));
+
+    const auto width = (float) w;
+    const auto height = (float) h;
+
+    for (const auto k : { 0.3f, 0.55f, 0.8f })
+        g.drawLine (k * width, height - inset, width - inset, k * height, thickness);
+}
+
+//==============================================================================
 TolvaWindow::TolvaWindow (TolvaProcessor& processor)
     : Holder { std::make_unique<TolvaEditor> (processor) }
-    , dacu::ScaledEditor (processor, *editor, "Tolva", 1.0)
-    , isApp (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+    , dacu::ScaledEditor (processor, *editor, windowNameFor (isStandalone (processor)),
+                          Tolva::zoom::defaultZoom (isStandalone (processor), EditorEnvironment::current().mainUserArea()))
+    , isApp (isStandalone (processor))
 {
     setLookAndFeel (&grip);
+
+    // The app's own window frame resizes it; a grip in its corner would be a second one.
+    if (isApp)
+        setResizable (true, false);
 }
 
 TolvaWindow::~TolvaWindow()
@@ -27,21 +62,55 @@ void TolvaWindow::paint (juce::Graphics& g)
     g.fillAll (Tolva::colours::window);
 }
 
-bool TolvaWindow::keyPressed (const juce::KeyPress&) { return false; }
+bool TolvaWindow::keyPressed (const juce::KeyPress& key)
+{
+    const auto zoomKey = Tolva::zoom::keyOf (key);
+
+    if (zoomKey == Tolva::zoom::Key::none)
+        return false;
+
+    setZoom (Tolva::zoom::afterKey (zoomKey, zoom(), maxZoom()));
+    return true;
+}
 
 void TolvaWindow::resized()
 {
-    dacu::ScaledEditor::resized();
+    if (baseWidth <= 0 || baseHeight <= 0)
+        return;
+
+    // A window wider than the design's proportions shows it at the scale its height
+    // allows, centred: that scale is the zoom the user sees, so it is the one stored.
+    const auto shown = Tolva::zoom::placement (getWidth(), getHeight());
+
+    content->setTransform (juce::AffineTransform::scale ((float) shown.scale).translated (shown.offsetX, 0.0f));
+    content->setBounds (0, 0, baseWidth, baseHeight);
+
+    if (! skipSave)
+        dacu::settings::saveZoom (windowName, juce::roundToInt (shown.scale * 100.0) / 100.0);
+
+    skipSave = false;
 }
 
-double TolvaWindow::maxZoom() const { return maxScale; }
-
-void TolvaWindow::setZoom (double zoom)
+double TolvaWindow::maxZoom() const
 {
-    setSize (juce::roundToInt (baseWidth * zoom), juce::roundToInt (baseHeight * zoom));
+    return Tolva::zoom::maxZoom (isApp, EditorEnvironment::current().mainUserArea());
 }
 
-double TolvaWindow::zoom() const { return getWidth() / (double) baseWidth; }
+void TolvaWindow::setZoom (double newZoom)
+{
+    const auto z = std::min (std::max (newZoom, minScale), maxScale);
+    setSize (juce::roundToInt (baseWidth * z), juce::roundToInt (baseHeight * z));
+}
+
+double TolvaWindow::zoom() const
+{
+    return Tolva::zoom::placement (getWidth(), getHeight()).scale;
+}
+
+void TolvaWindow::openFiles (const juce::StringArray& paths)
+{
+    editor->filesDropped (paths, 0, 0);
+}
 
 juce::AudioProcessorEditor* TolvaProcessor::createEditor()
 {

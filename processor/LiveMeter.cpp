@@ -1,5 +1,7 @@
 #include "processor/LiveMeter.h"
 
+#include "core/FiniteSample.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,9 +44,10 @@ void LiveMeter::process (const float* left, const float* right, int n) noexcept
 
             for (int i = 0; i < run; ++i)
             {
-                const double v = x[i];
+                const float sample = finiteOrZero (x[i]);
+                const double v = sample;
                 sum += v * v;
-                peak = std::max (peak, std::abs (x[i]));
+                peak = std::max (peak, std::abs (sample));
             }
 
             sumSquares[c] = sum;

@@ -11,7 +11,7 @@ namespace Tolva
     dB, with -100 for silence. Only completed windows count, so a transient shows
     when its window completes, not in the block that carried it. Windows run across
     block boundaries: any cut of a stream into blocks gives the values of the whole
-    stream fed at once.
+    stream fed at once. A sample that is not finite counts as 0.
 
     [audio thread only] The processor publishes the values to the editor itself.
 */

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace Tolva::SavedState
 {
@@ -221,10 +222,51 @@ namespace
         return map;
     }
 
+    /** Whether the text ends inside a hexadecimal character reference ("&#x41"):
+        JUCE's parser then reads on past the end of the text. */
+    bool endsInHexReference (const char* text, int length)
+    {
+        int i = length;
+
+        while (i > 0 && juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[i - 1]) >= 0)
+            --i;
+
+        return i >= 3 && text[i - 3] == '&' && text[i - 2] == '#' && (text[i - 1] == 'x' || text[i - 1] == 'X');
+    }
+
+    /** Whether every "&" starts one of XML's five named entities or a character
+        reference. JUCE's parser takes anything else up to the next ";" for the name
+        of an entity, and parses a name that starts with "<" as elements, past the
+        end of the name when it ends inside a character reference. */
+    bool hasOnlyKnownEntities (const char* text, int length)
+    {
+        const char* const end = text + length;
+
+        for (const char* at = text; (at = static_cast<const char*> (std::memchr (at, '&', (size_t) (end - at)))) != nullptr; ++at)
+        {
+            const auto follows = [at, end] (std::string_view name) {
+                if ((size_t) (end - at - 1) < name.size())
+                    return false;
+
+                for (size_t i = 0; i < name.size(); ++i)
+                    if (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) at[1 + i]) != (juce::juce_wchar) name[i])
+                        return false;
+
+                return true;
+            };
+
+            if (! (follows ("#") || follows ("amp;") || follows ("lt;") || follows ("gt;") || follows ("quot;") || follows ("apos;")))
+                return false;
+        }
+
+        return true;
+    }
+
     /** The checks that must pass before any of the text reaches JUCE's parser. */
     bool isSafeToParse (const char* text, int length)
     {
-        if (! juce::CharPointer_UTF8::isValidString (text, length))
+        if (! juce::CharPointer_UTF8::isValidString (text, length) || endsInHexReference (text, length)
+            || ! hasOnlyKnownEntities (text, length))
             return false;
 
         int tags = 0;
@@ -235,7 +277,10 @@ namespace
                 continue;
 
             // DTDs (whose entities the parser expands), comments and CDATA: never ours.
-            if (++tags > maxTags || (i + 1 < length && text[i + 1] == '!'))
+            // Nor a processing instruction other than the declaration that starts the
+            // text: inside an element, one followed by text sends JUCE's parser round
+            // in circles for ever.
+            if (++tags > maxTags || (i + 1 < length && (text[i + 1] == '!' || (text[i + 1] == '?' && i > 0))))
                 return false;
         }
 

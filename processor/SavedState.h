@@ -40,7 +40,10 @@ namespace SavedState
         Gives nothing for a block that is not a valid state, which must change
         nothing: shorter than 9 bytes or over maxBytes, a wrong magic number, a
         length of 0 or less, text that is not UTF-8, text with a DTD, comment or
-        CDATA section, more than 64 tags (the parser recurses once per level), text
+        CDATA section or with a processing instruction other than the declaration
+        at its very start, text that ends inside a hexadecimal character reference
+        or holds an entity other than XML's five and character references (JUCE's
+        parser reads on past their end), more than 64 tags (the parser recurses once per level), text
         that does not parse, or a root other than Tolva in any letter case.
 
         A valid state without a LastExport element (in any letter case) gives an

@@ -57,14 +57,7 @@ namespace detail
             return;
 
         lastModified = time;
-
-        // JUCE's reload merges into what is held; a key or file removed by another
-        // process must read as missing, so start from nothing.
-        {
-            const juce::ScopedLock lock (file->getLock());
-            file->getAllProperties().clear();
-        }
-        file->reload();
+        settings::reload (*file);
 
         const auto value = file->getBoolValue (switchKey, true);
 

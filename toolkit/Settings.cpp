@@ -1,7 +1,10 @@
 #include "toolkit/Settings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace dacu::settings
 {
@@ -49,6 +52,112 @@ namespace
     {
         return "zoom." + name;
     }
+
+    /** Whether JUCE's XML parser can be trusted with the text (up to its first zero
+        byte, as the parser reads it). It reads on past the end of text that is not
+        UTF-8, that ends inside a hexadecimal character reference ("&#x41") or that
+        holds an entity other than XML's own, and never returns from a processing
+        instruction ("<?") followed by text inside an element. JUCE writes none of
+        these but the declaration that starts a file. */
+    bool isSafeForParser (const char* text, size_t size)
+    {
+        size = strnlen (text, size);
+
+        if (! juce::CharPointer_UTF8::isValidString (text, (int) std::min (size, (size_t) std::numeric_limits<int>::max())))
+            return false;
+
+        size_t start = 0;
+
+        while (start < size && juce::CharacterFunctions::isWhitespace (text[start]))
+            ++start;
+
+        for (size_t i = start + 1; i + 1 < size; ++i)
+            if (text[i] == '<' && text[i + 1] == '?')
+                return false;
+
+        size_t end = size;
+
+        while (end > 0 && juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[end - 1]) >= 0)
+            --end;
+
+        if (end >= 3 && text[end - 3] == '&' && text[end - 2] == '#' && (text[end - 1] == 'x' || text[end - 1] == 'X'))
+            return false;
+
+        // Any "&" but XML's five named entities and character references: the parser
+        // takes what follows up to ";" for a name, and parses one that starts with
+        // "<" as elements, past its end when it ends inside a character reference.
+        for (size_t i = 0; i < size; ++i)
+        {
+            if (text[i] != '&')
+                continue;
+
+            const auto follows = [&] (std::string_view name)
+            {
+                return size - i - 1 >= name.size()
+                    && std::equal (name.begin(), name.end(), text + i + 1, [] (char a, char b)
+                                   { return a == (char) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) b); });
+            };
+
+            if (! (follows ("#") || follows ("amp;") || follows ("lt;") || follows ("gt;") || follows ("quot;") || follows ("apos;")))
+                return false;
+        }
+
+        return true;
+    }
+
+    /** Whether no value of the file is written as XML, which JUCE's properties files
+        allow and ours never use: JUCE turns such a value back into text with a null
+        line ending, and crashes on one whose elements hold text before an element. */
+    bool hasOnlyPlainValues (const juce::File& file)
+    {
+        const auto xml = juce::parseXMLIfTagMatches (file, "PROPERTIES");
+
+        if (xml == nullptr)
+            return true;
+
+        for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+            if (value->getFirstChildElement() != nullptr)
+                return false;
+
+        return true;
+    }
+
+    /** Whether JUCE can read the file without a fault: as text the parser can take,
+        UTF-16 as JUCE decodes it, anything else as UTF-8 after an optional byte-order
+        mark. A file of two bytes or less is never parsed. */
+    bool isReadable (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+
+        if (! file.loadFileAsData (bytes) || bytes.getSize() <= 2)
+            return true;
+
+        const auto* data = static_cast<const char*> (bytes.getData());
+        const auto size = bytes.getSize();
+
+        // JUCE's binary forms, which ours never are: its reader hands back values that
+        // are not UTF-8, and its number reading then runs past their end.
+        if (size >= 4 && (std::memcmp (data, "PROP", 4) == 0 || std::memcmp (data, "CPRP", 4) == 0))
+            return false;
+
+        if (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data) || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data))
+        {
+            const auto text = juce::String::createStringFromData (data, (int) size);
+            return isSafeForParser (text.toRawUTF8(), text.getNumBytesAsUTF8()) && hasOnlyPlainValues (file);
+        }
+
+        const size_t bom = juce::CharPointer_UTF8::isByteOrderMark (data) ? 3 : 0;
+        return isSafeForParser (data + bom, size - bom) && hasOnlyPlainValues (file);
+    }
+
+    /** Makes sure JUCE can read the file: one it can't is moved beside it, to the
+        same name with ".damaged" added, so that the settings start empty, as they do
+        from any file JUCE can't make sense of, and the user's bytes are kept. False
+        when such a file had to stay where it is. */
+    bool setAsideIfUnreadable (const juce::File& file)
+    {
+        return isReadable (file) || file.moveFileTo (file.getSiblingFile (file.getFileName() + ".damaged"));
+    }
 } // namespace
 
 std::unique_ptr<juce::PropertiesFile> open (const juce::String& name)
@@ -56,7 +165,22 @@ std::unique_ptr<juce::PropertiesFile> open (const juce::String& name)
     const auto options = optionsFor (name);
     const auto file = userFolder().getChildFile (options.folderName)
                           .getChildFile (options.applicationName + "." + options.filenameSuffix);
-    return std::make_unique<juce::PropertiesFile> (file, options);
+
+    // With no file behind it, the store reads as empty and never saves.
+    return std::make_unique<juce::PropertiesFile> (setAsideIfUnreadable (file) ? file : juce::File(), options);
+}
+
+void reload (juce::PropertiesFile& file)
+{
+    // JUCE's reload merges into what is held; a key or file removed by another
+    // process must read as missing, so start from nothing.
+    {
+        const juce::ScopedLock lock (file.getLock());
+        file.getAllProperties().clear();
+    }
+
+    if (setAsideIfUnreadable (file.getFile()))
+        file.reload();
 }
 
 void saveNow (juce::PropertiesFile& file)
@@ -67,8 +191,12 @@ void saveNow (juce::PropertiesFile& file)
 
 double zoomFor (const juce::String& name, double fallback)
 {
+    return zoomFor (store(), name, fallback);
+}
+
+double zoomFor (const juce::PropertySet& file, const juce::String& name, double fallback)
+{
     const auto key = zoomKey (name);
-    auto& file = store();
 
     if (! file.containsKey (key))
         return fallback;
@@ -90,8 +218,12 @@ void saveZoom (const juce::String& name, double zoom)
 
 bool flagFor (const juce::String& product, const juce::String& flag, bool fallback)
 {
+    return flagFor (store(), product, flag, fallback);
+}
+
+bool flagFor (const juce::PropertySet& file, const juce::String& product, const juce::String& flag, bool fallback)
+{
     const auto key = flagKey (product, flag);
-    auto& file = store();
     return file.containsKey (key) ? file.getBoolValue (key, fallback) : fallback;
 }
 
@@ -107,8 +239,12 @@ void saveFlag (const juce::String& product, const juce::String& flag, bool value
 
 juce::String textFor (const juce::String& product, const juce::String& flag, const juce::String& fallback)
 {
+    return textFor (store(), product, flag, fallback);
+}
+
+juce::String textFor (const juce::PropertySet& file, const juce::String& product, const juce::String& flag, const juce::String& fallback)
+{
     const auto key = flagKey (product, flag);
-    auto& file = store();
     return file.containsKey (key) ? file.getValue (key) : fallback;
 }
 

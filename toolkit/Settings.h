@@ -34,12 +34,28 @@ juce::String textFor (const juce::String& product, const juce::String& flag, con
 /** Stores the text unless the stored one (empty when missing) is the same, byte for byte. */
 void saveText (const juce::String& product, const juce::String& flag, const juce::String& value);
 
+/** zoomFor, flagFor and textFor of a given settings file in place of the store: what
+    the store gives when its file holds the same content. */
+double zoomFor (const juce::PropertySet& file, const juce::String& name, double fallback);
+bool flagFor (const juce::PropertySet& file, const juce::String& product, const juce::String& flag, bool fallback);
+juce::String textFor (const juce::PropertySet& file, const juce::String& product, const juce::String& flag, const juce::String& fallback);
+
 /** The key of a product's flag: the flag name first ("theme.Tolva"). */
 juce::String flagKey (const juce::String& product, const juce::String& flag);
 
 /** A settings file of the maker, "<name>.settings" in the maker's folder, with its
-    existing content loaded. A missing or unreadable file is empty. */
+    existing content loaded. A missing or unreadable file is empty. A file that JUCE's
+    XML parser would fault on or never return from (text that is not UTF-8, ends
+    inside a character reference or names an entity other than XML's own, or a
+    processing instruction inside an element) or crash on (a value written as XML, a
+    file in JUCE's binary forms): nothing our settings hold is moved aside to "<name>.settings.damaged" first; when it can't be
+    moved, the file object has no file behind it and never saves. */
 std::unique_ptr<juce::PropertiesFile> open (const juce::String& name);
+
+/** Reads a file made by open() again, from nothing: a key or a file removed by another
+    process reads as missing. A file JUCE's parser can't be trusted with is set aside
+    as by open(), and then reads as empty. */
+void reload (juce::PropertiesFile& file);
 
 /** Writes the file now when it has unsaved changes, creating its folder when it has
     gone (a user may delete it while a plugin runs). */

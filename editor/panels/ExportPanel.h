@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
-/** The overlay with ACX's seven file rules, each marked met, not met or for information
-    from what the editor showed when it opened. Closed by any click on it.
-    Message thread only. */
+/** The overlay with ACX's seven file rules (Tolva::FileRule), each marked met, not met or
+    for information from what the editor showed when it opened; it does not follow later
+    changes. Closed by any click on it. Message thread only. */
 class TolvaEditor::ExportPanel : public juce::Component
 {
 public:
@@ -18,6 +18,9 @@ public:
 
     void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+
+    /** The line under the rules: where they come from and what was checked. */
+    static juce::String footer (bool hasFacts, bool isApp);
 
     std::function<void()> onDismiss;
     Tolva::Reading reading;                // the reading the rules are judged from

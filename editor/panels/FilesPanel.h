@@ -33,6 +33,10 @@ public:
         void mouseUp (const juce::MouseEvent& e) override;
         void paint (juce::Graphics& g) override;
 
+        /** The row under a point y pixels from the top of the list: y / 34 rounded down,
+            or -1 when that is not one of count rows. */
+        static int rowAt (float y, int count);
+
         FilesPanel* owner = nullptr; // the panel it lists
         int hovered = -1;            // the row under the mouse; -1 none
     };
@@ -57,10 +61,15 @@ public:
     /** The columns of one row (or of the header line) in that rectangle. */
     static std::vector<Column> columns (juce::Rectangle<float> row);
 
-    /** The plain-text report of the panel's data, lines ending in "\n". */
+    /** The plain-text report of the panel's data, lines ending in "\n", dated with
+        EditorEnvironment's clock (FilesReport::text). */
     juce::String report() const;
 
-    /** The Save button's action: the save dialog, then the file. */
+    /** The Save button's action: the save dialog, then the file (FilesReport::save). A
+        name without the ".txt" extension gets it; when that changes the name and the file
+        so named exists, the dialog opens again on it, so that nothing is replaced that
+        the user did not confirm. The caption tells the outcome for 1500 ms: "Saved" or
+        "Couldn't save" (the target then stays as it was). */
     void saveReport();
 
     std::function<void (int)> onOpen; // open the file at this row
@@ -81,5 +90,9 @@ public:
     Rows rows;
 
 private:
+    void copyReport();
+    void askWhereToSave (const juce::File& proposed);
+    void saveTo (const juce::File& chosen);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilesPanel)
 };

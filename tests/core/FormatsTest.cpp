@@ -115,5 +115,53 @@ TEST (Formats, TwinsOfWavAiffAndFlacReadersGiveTheSamplesOfOneReadFromTheStart)
     }
 }
 
+// JUCE's AIFF reader reads every entry a comment or marker chunk counts, up to 65,535,
+// whatever the chunk holds: a small file of such chunks would keep it busy for minutes.
+TEST (Formats, AnAiffWhoseChunkCountsMoreEntriesThanItHoldsIsNotOpened)
+{
+    TempFolder temp;
+    const auto wav = temp.file ("source.wav");
+    writeWav (wav, music (1, 4410, 44100.0), 44100.0, 16);
+    run ({ "sox", wav.getFullPathName(), temp.file ("plain.aiff").getFullPathName() });
+
+    juce::MemoryBlock plain;
+    ASSERT_TRUE (temp.file ("plain.aiff").loadFileAsData (plain));
+
+    struct Case
+    {
+        const char* type;
+        int entries;
+        int length;
+        bool opens;
+    };
+
+    const Case cases[] = {
+        { "COMT", 65535, 10, false }, { "MARK", 65535, 10, false }, { "COMT", 2, 10, false }, { "COMT", 0, 0, false },
+        { "COMT", 1, 10, true }, { "MARK", 0, 2, true }, { "MARK", 3, 26, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The plain file with one more chunk at its end, and the form's length to match.
+        juce::MemoryOutputStream out;
+        out.write (plain.getData(), plain.getSize());
+        out.write (c.type, 4);
+        out.writeIntBigEndian (c.length);
+
+        if (c.length >= 2)
+            out.writeShortBigEndian ((short) c.entries);
+
+        out.writeRepeatedByte (0, (size_t) std::max (c.length - 2, 0) + (size_t) (c.length & 1));
+
+        auto bytes = out.getMemoryBlock();
+        const auto formLength = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) bytes.getSize() - 8);
+        bytes.copyFrom (&formLength, 4, 4);
+
+        const auto file = temp.file (juce::String (c.type) + juce::String (c.entries) + ".aiff");
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        EXPECT_EQ (Tolva::openReader (file, false) != nullptr, c.opens) << c.type << " with " << c.entries << " entries in " << c.length << " bytes";
+    }
+}
+
 } // namespace
 } // namespace TolvaTest

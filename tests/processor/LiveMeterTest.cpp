@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace TolvaTest
@@ -31,10 +32,15 @@ void feedWindows (LiveMeter& meter, float value, int windows)
 TEST (LiveMeter, WindowIsFiftyMillisecondsRoundedHalfAwayFromZeroAndNeverBelowOneSample)
 {
     const std::pair<double, int> cases[] = {
-        { 48000.0, 2400 }, { 44100.0, 2205 }, { 96000.0, 4800 }, { 30.0, 2 }, // 1.5 rounds up
-        { 10.0, 1 },                                                         // 0.5 rounds up
-        { 8.0, 1 },                                                          // 0.4 would be 0
-        { 0.0, 1 }, { -44100.0, 1 }, { std::nan (""), 1 },
+        { 48000.0, 2400 },
+        { 44100.0, 2205 },
+        { 96000.0, 4800 },
+        { 30.0, 2 }, // 1.5 rounds up
+        { 10.0, 1 }, // 0.5 rounds up
+        { 8.0, 1 },  // 0.4 would be 0
+        { 0.0, 1 },
+        { -44100.0, 1 },
+        { std::nan (""), 1 },
     };
 
     for (const auto& [rate, expected] : cases)
@@ -125,6 +131,51 @@ TEST (LiveMeter, ChannelsAreMeasuredApart)
     EXPECT_NEAR (meter.rmsDb (0), 20.0 * std::log10 (0.25), 1e-5);
     EXPECT_EQ (meter.rmsDb (1), -100.0f);
     EXPECT_EQ (meter.peakDb (1), -100.0f);
+}
+
+TEST (LiveMeter, SamplesThatAreNotFiniteCountAsSilence)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float broken[] = { inf, -inf, std::numeric_limits<float>::quiet_NaN() };
+
+    for (float bad : broken)
+    {
+        SCOPED_TRACE (bad);
+
+        // Fifty windows of a quiet signal with one broken sample in each, and
+        // the same signal with 0 in those places.
+        std::vector<float> withBad (200), withZero (200);
+
+        for (size_t i = 0; i < withBad.size(); ++i)
+            withBad[i] = withZero[i] = 0.125f * (float) (i % 3);
+
+        for (size_t i = 1; i < withBad.size(); i += tinyWindow)
+        {
+            withBad[i] = bad;
+            withZero[i] = 0.0f;
+        }
+
+        LiveMeter meter, reference;
+        meter.prepare (tinyRate);
+        reference.prepare (tinyRate);
+        feed (meter, withBad);
+        feed (reference, withZero);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            EXPECT_EQ (meter.rmsDb (c), reference.rmsDb (c));
+            EXPECT_EQ (meter.holdDb (c), reference.holdDb (c));
+            EXPECT_EQ (meter.peakDb (c), reference.peakDb (c));
+        }
+
+        EXPECT_NEAR (meter.peakDb (0), 20.0 * std::log10 (0.25), 1e-5);
+
+        // The window being filled forgets the broken sample too.
+        feed (meter, { bad, 0.5f });
+        feed (meter, { 0.0f, 0.0f });
+        EXPECT_NEAR (meter.peakDb (0), 20.0 * std::log10 (0.5), 1e-5);
+        EXPECT_TRUE (std::isfinite (meter.rmsDb (0)));
+    }
 }
 
 TEST (LiveMeter, AnyCutIntoBlocksGivesTheValuesOfOneContinuousStream)

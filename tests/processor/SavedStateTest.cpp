@@ -501,6 +501,8 @@ TEST (SavedState, HostileBlocksAreRefusedWhole)
         { framed (laughs), "a DTD whose entities explode" },
         { framed ("<!-- note --><Tolva/>"), "a comment" },
         { framed ("<Tolva><![CDATA[x]]></Tolva>"), "a CDATA section" },
+        { framed ("<Tolva version=\"1\"><?x?>a</Tolva>"), "a processing instruction inside the root (the parser never returns)" },
+        { framed ("<Tolva version=\"1\">&#x4"), "text that ends in a character reference (the parser reads past it)" },
         { framed ("<Tolva>" + deep + "</Tolva>"), "100000 levels of nesting" },
         { badUtf8, "text that is not UTF-8" },
         { framedBytes (huge), "a 10 MB attribute" },
@@ -508,6 +510,8 @@ TEST (SavedState, HostileBlocksAreRefusedWhole)
 
     for (const auto& [block, why] : cases)
         EXPECT_FALSE (readBlock (block).has_value()) << why;
+
+    EXPECT_TRUE (readText ("<Tolva version=\"1\">&#x41;</Tolva>").has_value()) << "a whole character reference";
 }
 
 TEST (SavedState, TheTextEndsAtTheStoredLengthOrAZeroByte)

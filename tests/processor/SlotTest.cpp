@@ -162,9 +162,9 @@ TEST (Slots, CopiesTakenDuringConstantWritesAreNeverTorn)
     auto readings = std::make_unique<ReadingSlot>();
     auto maps = std::make_unique<MapSlot>();
     std::atomic<bool> done { false };
+    std::atomic<bool> bothCopied { false }; // the reader has copied a reading and a map
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         auto map = std::make_unique<History>();
         auto meter = std::make_unique<Tolva::ChapterMeter>();
         std::vector<float> block (512);
@@ -172,7 +172,9 @@ TEST (Slots, CopiesTakenDuringConstantWritesAreNeverTorn)
         for (size_t i = 0; i < block.size(); ++i)
             block[i] = 0.25f * (float) std::sin (0.05 * (double) i);
 
-        for (int k = 1; k <= blocks; ++k)
+        // On a busy machine the reader may get no turn during the blocks: the writer
+        // goes on until it has had one.
+        for (int k = 1; k <= blocks || ! bothCopied; ++k)
         {
             meter->process (block.data(), block.data(), 2, (int) block.size());
             readings->write (stamped (k));
@@ -205,6 +207,8 @@ TEST (Slots, CopiesTakenDuringConstantWritesAreNeverTorn)
             ++mapCopies;
             torn += isWholeMap (*map, pass) ? 0 : 1;
         }
+
+        bothCopied = readingCopies > 0 && mapCopies > 0;
     }
 
     audio.join();

@@ -124,6 +124,75 @@ TEST (Settings, WriteOnlyChangedValuesAndMakeTheFolderAgain)
     EXPECT_FALSE (stored.containsKey ("zoom.Tolva app"));
 }
 
+// JUCE's XML parser never returns from some texts and reads past the end of others;
+// JUCE writes none of them. Such a file is kept under another name and reads as empty,
+// as any file JUCE can't make sense of does.
+TEST (Settings, AFileTheParserCannotTakeIsSetAsideAndReadsAsEmpty)
+{
+    const auto folder = tolva::test::settingsFolder();
+    const auto file = folder.getChildFile ("Probe.settings");
+    const auto damaged = folder.getChildFile ("Probe.settings.damaged");
+
+    const auto utf16 = [] (const char* text)
+    {
+        juce::MemoryOutputStream out;
+        out.writeShort ((short) 0xfeff);
+
+        for (auto c = juce::CharPointer_UTF8 (text); ! c.isEmpty(); ++c)
+            out.writeShort ((short) *c);
+
+        return std::string (static_cast<const char*> (out.getData()), out.getDataSize());
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool setAside;
+    };
+
+    const std::string good = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                             "  <VALUE name=\"theme.Tolva\" val=\"light&#x41;\"/>\n</PROPERTIES>\n";
+
+    const Case cases[] = {
+        { "a processing instruction inside the root", "<PROPERTIES><?x?>a</PROPERTIES>", true },
+        { "the same in UTF-16", utf16 ("<PROPERTIES><?x?>a</PROPERTIES>"), true },
+        { "a byte the parser reads as '<' before '?'", "<PROPERTIES>\xbc?x?>a</PROPERTIES>", true },
+        { "text that ends in a character reference", "<PROPERTIES><VALUE name=\"theme.Tolva\" val=\"&#x4", true },
+        { "text that ends in a cut character", "<PROPERTIES>a\xf0", true },
+        { "JUCE's binary form", std::string ("PROP\x01\0\0\0\x0bzoom.Tolva\x01" "2", 17), true },
+        { "a value written as XML", "<PROPERTIES><VALUE name=\"theme.Tolva\"><x>t<y><z/></y></x></VALUE></PROPERTIES>", true },
+        { "a file as JUCE writes it", good, false },
+        { "the same in UTF-16", utf16 (good.c_str()), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        folder.createDirectory();
+        damaged.deleteFile();
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+        const auto opened = settings::open ("Probe");
+        EXPECT_EQ (damaged.existsAsFile(), c.setAside) << c.what;
+        EXPECT_EQ (settings::textFor (*opened, "Tolva", "theme", "dark"), c.setAside ? "dark" : "lightA") << c.what;
+
+        if (c.setAside)
+        {
+            juce::MemoryBlock kept;
+            EXPECT_TRUE (damaged.loadFileAsData (kept) && kept == juce::MemoryBlock (c.bytes.data(), c.bytes.size())) << c.what;
+            EXPECT_FALSE (file.exists()) << c.what;
+        }
+    }
+
+    // Read again after another process wrote such a file: the same.
+    const auto opened = settings::open ("Probe");
+    ASSERT_EQ (settings::textFor (*opened, "Tolva", "theme", "dark"), "lightA");
+    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><?x?>a</PROPERTIES>"));
+    settings::reload (*opened);
+    EXPECT_EQ (settings::textFor (*opened, "Tolva", "theme", "dark"), "dark");
+    EXPECT_TRUE (damaged.existsAsFile());
+}
+
 TEST (Settings, HelpStripSwitchIsSavedAsInfoStripInItsOwnFile)
 {
     tolva::test::settingsFolder().deleteRecursively();

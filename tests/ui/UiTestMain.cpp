@@ -3,10 +3,9 @@
 // test reads or writes the user's settings.
 #include "UiTestSupport.h"
 
-#include <gtest/gtest.h>
+#include "tools/home/TemporaryHome.h"
 
-#include <cstdlib>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 namespace juce
 {
@@ -78,24 +77,11 @@ int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
 
-    char home[] = "/tmp/tolva-ui-tests-XXXXXX";
+    const TolvaTools::TemporaryHome home ("tolva-ui-tests");
 
-    if (mkdtemp (home) == nullptr)
-    {
-        std::perror ("mkdtemp");
+    if (! home.made())
         return 1;
-    }
 
-    setenv ("HOME", home, 1);
-    unsetenv ("XDG_CONFIG_HOME");
-
-    int result = 0;
-
-    {
-        const juce::ScopedJuceInitialiser_GUI gui;
-        result = RUN_ALL_TESTS();
-    }
-
-    juce::File (home).deleteRecursively();
-    return result;
+    const juce::ScopedJuceInitialiser_GUI gui;
+    return RUN_ALL_TESTS();
 }

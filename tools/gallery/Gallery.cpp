@@ -9,10 +9,9 @@
 #include "toolkit/InfoStrip.h"
 #include "toolkit/Properties.h"
 #include "toolkit/Settings.h"
+#include "tools/home/TemporaryHome.h"
 
-#include <cstdlib>
 #include <iostream>
-#include <unistd.h>
 
 namespace
 {
@@ -374,16 +373,10 @@ int main (int argc, char** argv)
 
     const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
 
-    char home[] = "/tmp/tolva-gallery-XXXXXX";
+    const TolvaTools::TemporaryHome home ("tolva-gallery");
 
-    if (mkdtemp (home) == nullptr)
-    {
-        std::perror ("mkdtemp");
+    if (! home.made())
         return 1;
-    }
-
-    setenv ("HOME", home, 1);
-    unsetenv ("XDG_CONFIG_HOME");
 
     auto result = 0;
 
@@ -420,6 +413,5 @@ int main (int argc, char** argv)
         }
     }
 
-    juce::File (home).deleteRecursively();
     return result;
 }

@@ -1,11 +1,11 @@
-#include "HostedPlugin.h"
+#include "tools/host/HostedPlugin.h"
 
 namespace TolvaHost
 {
 
 namespace
 {
-    constexpr int preparedBlockSize = 4096; // the largest block render() sends
+    constexpr int preparedBlockSize = 4096; // the largest block play() and stop() send
 
     juce::AudioProcessor::BusesLayout layoutOf (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
     {
@@ -26,6 +26,88 @@ namespace
         const auto length = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 4);
         return length + 9 <= bytes.getSize() ? juce::MemoryBlock (bytes.getData(), length + 9) : juce::MemoryBlock();
     }
+
+    juce::String describe (const HostedPlugin::Identity& identity)
+    {
+        const auto what = identity.format == HostedPlugin::Format::vst3 ? "VST3 '" + identity.name + "'" : "LV2 <" + identity.uri + ">";
+        return what + " in " + identity.bundle.getFullPathName();
+    }
+
+    /** The description of the plugin of that name in the bundle, or nothing (and why). */
+    std::unique_ptr<juce::PluginDescription> findVst3 (juce::AudioPluginFormat& format, const HostedPlugin::Identity& identity, juce::String& error)
+    {
+        if (! identity.bundle.isDirectory())
+        {
+            error = "No VST3 bundle at " + identity.bundle.getFullPathName();
+            return nullptr;
+        }
+
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, identity.bundle.getFullPathName());
+        juce::StringArray names;
+
+        for (auto* description : found)
+        {
+            if (description->name == identity.name)
+                return std::make_unique<juce::PluginDescription> (*description);
+
+            names.add ("'" + description->name + "'");
+        }
+
+        error = identity.bundle.getFullPathName() + " holds no VST3 plugin named '" + identity.name + "' ("
+                + (names.isEmpty() ? juce::String ("it holds none") : "it holds " + names.joinIntoString (", ")) + ")";
+        return nullptr;
+    }
+
+    /** The description of the plugin with that URI, once it is sure that JUCE will
+        host this bundle's copy; or nothing (and why). */
+    std::unique_ptr<juce::PluginDescription> findLv2 (juce::AudioPluginFormat& format, const HostedPlugin::Identity& identity, juce::String& error)
+    {
+        const auto manifest = identity.bundle.getChildFile ("manifest.ttl");
+
+        if (! manifest.existsAsFile())
+        {
+            error = "No LV2 bundle at " + identity.bundle.getFullPathName() + " (it has no manifest.ttl)";
+            return nullptr;
+        }
+
+        if (! manifest.loadFileAsString().contains ("<" + identity.uri + ">"))
+        {
+            error = identity.bundle.getFullPathName() + " defines no LV2 plugin <" + identity.uri + ">";
+            return nullptr;
+        }
+
+        // The format has read the default folders when it was made; a plugin of this
+        // URI known now is another copy, and it would be the one hosted.
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, identity.uri);
+
+        if (! found.isEmpty())
+        {
+            error = "Another LV2 plugin <" + identity.uri + "> is installed in one of "
+                    + format.getDefaultLocationsToSearch().toString().replace (";", ", ")
+                    + ", and JUCE would host that one instead of " + identity.bundle.getFullPathName();
+            return nullptr;
+        }
+
+        format.searchPathsForPlugins (juce::FileSearchPath (identity.bundle.getParentDirectory().getFullPathName()), false, false);
+        format.findAllTypesForFile (found, identity.uri);
+
+        if (found.isEmpty())
+        {
+            error = "JUCE's LV2 hosting cannot read <" + identity.uri + "> from " + identity.bundle.getFullPathName();
+            return nullptr;
+        }
+
+        if (found[0]->name != identity.name)
+        {
+            error = "<" + identity.uri + "> in " + identity.bundle.getFullPathName() + " is named '" + found[0]->name
+                    + "', not '" + identity.name + "'";
+            return nullptr;
+        }
+
+        return std::make_unique<juce::PluginDescription> (*found[0]);
+    }
 } // namespace
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> Transport::getPosition() const
@@ -38,7 +120,8 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> Transport::getPosition() const
 }
 
 HostedPlugin::HostedPlugin (Format f, std::unique_ptr<juce::AudioPluginInstance> p, double sampleRate)
-    : format (f), plugin (std::move (p))
+    : format (f)
+    , plugin (std::move (p))
 {
     transport.sampleRate = sampleRate;
     plugin->setPlayHead (&transport);
@@ -49,42 +132,38 @@ HostedPlugin::~HostedPlugin()
     plugin->releaseResources();
 }
 
-std::unique_ptr<HostedPlugin> HostedPlugin::load (Format format, const juce::File& bundle, double sampleRate, juce::String& error)
+std::unique_ptr<HostedPlugin> HostedPlugin::load (const Identity& identity, double sampleRate, juce::String& error)
 {
-    std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
-    juce::String identifier = bundle.getFullPathName();
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    std::unique_ptr<juce::PluginDescription> description;
 
-    if (format == Format::vst3)
+    if (identity.format == Format::vst3)
     {
-        pluginFormat = std::make_unique<juce::VST3PluginFormat>();
+        format = std::make_unique<juce::VST3PluginFormat>();
+        description = findVst3 (*format, identity, error);
     }
     else
     {
-        // LV2 plugins are found by their URI in the bundles of a search path.
-        pluginFormat = std::make_unique<juce::LV2PluginFormat>();
-        const auto uris = pluginFormat->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
-        identifier = uris.isEmpty() ? juce::String() : uris[0];
+        format = std::make_unique<juce::LV2PluginFormat>();
+        description = findLv2 (*format, identity, error);
     }
 
-    juce::OwnedArray<juce::PluginDescription> descriptions;
-    pluginFormat->findAllTypesForFile (descriptions, identifier);
-
-    if (descriptions.isEmpty())
-    {
-        error = "No plugin found in " + bundle.getFullPathName();
+    if (description == nullptr)
         return nullptr;
-    }
 
-    auto instance = pluginFormat->createInstanceFromDescription (*descriptions[0], sampleRate, preparedBlockSize, error);
+    auto instance = format->createInstanceFromDescription (*description, sampleRate, preparedBlockSize, error);
 
     if (instance == nullptr)
+    {
+        error = "Cannot instantiate " + describe (identity) + ": " + error;
         return nullptr;
+    }
 
-    std::unique_ptr<HostedPlugin> hosted (new HostedPlugin (format, std::move (instance), sampleRate));
+    std::unique_ptr<HostedPlugin> hosted (new HostedPlugin (identity.format, std::move (instance), sampleRate));
 
     if (! hosted->use (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo()))
     {
-        error = "The plugin refuses stereo";
+        error = describe (identity) + " refuses stereo in and out";
         return nullptr;
     }
 
@@ -111,7 +190,7 @@ bool HostedPlugin::use (const juce::AudioChannelSet& input, const juce::AudioCha
     return true;
 }
 
-juce::AudioBuffer<float> HostedPlugin::render (const juce::AudioBuffer<float>& input, bool offline, int blockSize)
+juce::AudioBuffer<float> HostedPlugin::play (const juce::AudioBuffer<float>& input, bool offline, int blockSize)
 {
     jassert (blockSize <= preparedBlockSize);
     const int inputs = plugin->getTotalNumInputChannels();
@@ -144,11 +223,23 @@ juce::AudioBuffer<float> HostedPlugin::render (const juce::AudioBuffer<float>& i
         transport.position += n;
     }
 
-    // The transport stops: the block a host sends once playback or a bounce ends.
+    return output;
+}
+
+void HostedPlugin::stop (int blockSize)
+{
+    jassert (blockSize <= preparedBlockSize);
+    juce::AudioBuffer<float> block (std::max (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels()), blockSize);
+    juce::MidiBuffer midi;
     transport.playing = false;
-    block.setSize (block.getNumChannels(), blockSize, false, false, true);
     block.clear();
     plugin->processBlock (block, midi);
+}
+
+juce::AudioBuffer<float> HostedPlugin::render (const juce::AudioBuffer<float>& input, bool offline, int blockSize)
+{
+    auto output = play (input, offline, blockSize);
+    stop (blockSize);
     return output;
 }
 

@@ -33,9 +33,26 @@ public:
         lv2
     };
 
-    /** Loads the plugin in `bundle` (a .vst3 or .lv2 folder), stereo, prepared for
-        `sampleRate`; nothing, with `error` set, when it cannot be loaded. */
-    static std::unique_ptr<HostedPlugin> load (Format format, const juce::File& bundle, double sampleRate, juce::String& error);
+    /** The plugin to load and where it must come from: the bundle that was built
+        and who the plugin in it is. A VST3 is found by its bundle and its name
+        there (a bundle may hold several plugins). An LV2 is found by its URI, which
+        the bundle must define and nothing else on JUCE's LV2 search path may:
+        JUCE loads the user's and the system's LV2 folders too, and of two bundles
+        with one URI it hosts the one it read first, unless the later is a newer
+        version. */
+    struct Identity
+    {
+        Format format;
+        juce::File bundle; // the .vst3 or .lv2 folder
+        juce::String name; // the plugin's name, as the host lists it
+        juce::String uri;  // LV2 only
+    };
+
+    /** Loads the plugin, stereo, prepared for `sampleRate`. Nothing, with `error`
+        saying why, when the bundle cannot be loaded, holds no plugin of this
+        identity, the identity would load another copy than this bundle's, or the
+        plugin refuses stereo. */
+    static std::unique_ptr<HostedPlugin> load (const Identity& identity, double sampleRate, juce::String& error);
 
     ~HostedPlugin();
 
@@ -48,9 +65,16 @@ public:
     bool use (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output);
 
     /** Plays `input` through the plugin from the start of the timeline in blocks of
-        `blockSize`, real-time or offline as the flag says, then sends one block with
-        the transport stopped, as a host does when playback or a bounce ends. Gives
-        what came out for `input` (the stop block's output is not part of it). */
+        `blockSize`, real-time or offline as the flag says, and leaves the transport
+        rolling, as in the middle of playback or a bounce. Gives what came out. */
+    juce::AudioBuffer<float> play (const juce::AudioBuffer<float>& input, bool offline, int blockSize = 512);
+
+    /** Sends one block of silence with the transport stopped, as a host does when
+        playback or a bounce ends. */
+    void stop (int blockSize = 512);
+
+    /** play() and then stop(): a whole playback or bounce. Gives what came out for
+        `input` (the stop block's output is not part of it). */
     juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, bool offline, int blockSize = 512);
 
     /** The state as the host saves it with a project (the format's own wrapping). */

@@ -8,7 +8,7 @@ namespace
 {
 
 using juce::AudioChannelSet;
-using TolvaTest::Rig;
+using Rig = TolvaTest::PluginRig;
 
 TEST (ProcessorShell, OnlyMonoOrStereoWithTheInputEqualToTheOutputIsAccepted)
 {

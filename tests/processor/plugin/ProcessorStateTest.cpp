@@ -12,7 +12,7 @@ namespace
 {
 
 using Tolva::Reading;
-using TolvaTest::Rig;
+using Rig = TolvaTest::PluginRig;
 
 juce::MemoryBlock stateOf (juce::AudioProcessor& p)
 {

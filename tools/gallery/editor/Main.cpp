@@ -4,9 +4,9 @@
 // a temporary home folder, so it never touches the user's settings.
 #include "Pages.h"
 
-#include <cstdlib>
+#include "tools/home/TemporaryHome.h"
+
 #include <iostream>
-#include <unistd.h>
 
 namespace TolvaGallery
 {
@@ -34,16 +34,10 @@ int main (int argc, char** argv)
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     const juce::String prefix = argc == 3 ? argv[2] : "";
 
-    char home[] = "/tmp/tolva-gallery-XXXXXX";
+    const TolvaTools::TemporaryHome home ("tolva-editor-gallery");
 
-    if (mkdtemp (home) == nullptr)
-    {
-        std::perror ("mkdtemp");
+    if (! home.made())
         return 1;
-    }
-
-    setenv ("HOME", home, 1);
-    unsetenv ("XDG_CONFIG_HOME");
 
     auto result = 0;
 
@@ -76,6 +70,5 @@ int main (int argc, char** argv)
         }
     }
 
-    juce::File (home).deleteRecursively();
     return result;
 }

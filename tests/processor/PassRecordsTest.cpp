@@ -1,5 +1,7 @@
 #include "Rig.h"
 
+#include "processor/SavedState.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -33,9 +35,7 @@ TEST (PassRecords, APassShorterThanHalfASecondIsShownButNeverFiled)
     EXPECT_EQ (p.lastKind, Reading::none);
     EXPECT_NE (p.changes, changesBefore);
 
-    juce::MemoryBlock state;
-    p.getStateInformation (state);
-    EXPECT_EQ (state.getSize(), 68u) << "nothing saved";
+    EXPECT_EQ (Tolva::SavedState::write (p.savedPass()).getSize(), 68u) << "nothing saved";
 
     rig.play (0.5);
     rig.stop();
@@ -262,8 +262,7 @@ TEST (PassRecords, ReadingsTakenWhileTheAudioThreadRendersAreNeverTorn)
     }
 
     std::atomic<bool> done { false };
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         for (int b = 0; b < blocks; ++b)
             rig.block (256);
 

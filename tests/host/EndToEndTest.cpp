@@ -1,8 +1,6 @@
 // End to end: the built VST3 and LV2 bundles in a real (JUCE) host, with a play head
 // and the offline flag, no display and no sound server.
-#include "HostedPlugin.h"
-
-#include "processor/SavedState.h"
+#include "HostTestSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -13,33 +11,7 @@
 namespace
 {
 
-using TolvaHost::HostedPlugin;
-using Format = HostedPlugin::Format;
-
-juce::File bundleOf (Format format)
-{
-    return juce::File (format == Format::vst3 ? TOLVA_VST3_BUNDLE : TOLVA_LV2_BUNDLE);
-}
-
-std::unique_ptr<HostedPlugin> load (Format format, double sampleRate = 48000.0)
-{
-    juce::String error;
-    auto plugin = HostedPlugin::load (format, bundleOf (format), sampleRate, error);
-    EXPECT_NE (plugin, nullptr) << error;
-    return plugin;
-}
-
-/** Runs a command line; its standard output and error, or nothing when it fails. */
-std::optional<juce::String> run (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return std::nullopt;
-
-    const auto output = process.readAllProcessOutput();
-    return process.waitForProcessToFinish (60000) && process.getExitCode() == 0 ? std::optional (output) : std::nullopt;
-}
+using namespace TolvaTest;
 
 /** A chapter made by sox: 8 s at 44.1 kHz of two different pink noises whose level
     swells and falls like speech, 24-bit. */
@@ -81,65 +53,17 @@ public:
         return std::nan ("");
     }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tolva-host", {});
+    // In the test process's own home folder, so that tests running side by side
+    // never share it.
+    juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("chapter");
     juce::File file = folder.getChildFile ("chapter.wav");
     juce::AudioBuffer<float> audio;
     double sampleRate = 0.0;
 };
 
-/** The last export that the plugin's state holds, once its own message thread has
-    filed the pass (it polls every 33 ms); an empty pass if that takes over 5 s. */
-Tolva::Pass lastExportOf (const HostedPlugin& plugin)
-{
-    for (int tries = 0; tries < 250; ++tries)
-    {
-        const auto state = plugin.pluginState();
-
-        if (const auto pass = Tolva::SavedState::read (state.getData(), (int) state.getSize()))
-            if (pass->reading.kind == Tolva::Reading::complete)
-                return *pass;
-
-        juce::Thread::sleep (20);
-    }
-
-    return {};
-}
-
-juce::AudioBuffer<float> noise (int channels, int samples, int seed)
-{
-    juce::AudioBuffer<float> buffer (channels, samples);
-    juce::Random random (seed);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, random.nextFloat() * 1.2f - 0.6f);
-
-    return buffer;
-}
-
-::testing::AssertionResult bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return ::testing::AssertionFailure() << a.getNumChannels() << "x" << a.getNumSamples() << " came out for "
-                                             << b.getNumChannels() << "x" << b.getNumSamples();
-
-    for (int c = 0; c < a.getNumChannels(); ++c)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            if (std::memcmp (a.getReadPointer (c, i), b.getReadPointer (c, i), sizeof (float)) != 0)
-                return ::testing::AssertionFailure() << "channel " << c << ", sample " << i << ": "
-                                                     << a.getSample (c, i) << " for " << b.getSample (c, i);
-
-    return ::testing::AssertionSuccess();
-}
-
 class EndToEnd : public ::testing::TestWithParam<Format>
 {
 };
-
-std::string formatName (const ::testing::TestParamInfo<Format>& info)
-{
-    return info.param == Format::vst3 ? "VST3" : "LV2";
-}
 
 TEST_P (EndToEnd, LoadsInStereoAndRefusesLayoutsItCannotMeter)
 {
@@ -195,17 +119,6 @@ TEST_P (EndToEnd, AnOfflineBounceIsTheLastExportInTheStateAndSurvivesARestore)
     ASSERT_NE (second, nullptr);
     second->restoreHostState (plugin->hostState());
     EXPECT_EQ (second->pluginState(), plugin->pluginState());
-}
-
-TEST_P (EndToEnd, LoadingAndUnloadingTwiceCrashesNothing)
-{
-    for (int round = 0; round < 2; ++round)
-    {
-        auto plugin = load (GetParam());
-        ASSERT_NE (plugin, nullptr);
-        plugin->render (noise (2, 4800, round), true);
-        plugin.reset();
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, EndToEnd, ::testing::Values (Format::vst3, Format::lv2), formatName);

@@ -11,14 +11,15 @@ namespace
 
 using TolvaTest::Rig;
 
-constexpr int noPlayHead = -2; // the processor has no play head at all
+constexpr int noPlayHead = -3; // the processor has no play head at all
+constexpr int noPosition = -2; // the play head gives no position in this block
 constexpr int noTime = -1;     // the play head gives a position without a time
 
 /** One block as the host delivers it. */
 struct Block
 {
     bool offline;
-    juce::int64 position; // samples, or noPlayHead, or noTime
+    juce::int64 position; // samples, or noPlayHead, noPosition or noTime
     bool playing = true;
     int samples = 512;
 };
@@ -27,10 +28,10 @@ struct PassCase
 {
     const char* name;
     std::vector<Block> blocks;
-    int passes;          // passes started
-    bool running;        // a pass runs after the last block
-    int endedKinds[2];   // kinds of the passes ended from the audio thread, in order; 0 = none
-    int measured = -1;   // samples in the chapter meter after the last block; -1: not checked
+    int passes;        // passes started
+    bool running;      // a pass runs after the last block
+    int endedKinds[2]; // kinds of the passes ended from the audio thread, in order; 0 = none
+    int measured = -1; // samples in the chapter meter after the last block; -1: not checked
 };
 
 constexpr bool rt = false, off = true;
@@ -44,28 +45,103 @@ const PassCase passCases[] = {
     { "a jump of 2049 samples back starts pass 2", { { rt, 10000 }, { rt, 10512 - 2049 } }, 2, true, { 1 } },
     { "a loop restart starts a pass each time",
       { { rt, 0 }, { rt, 512 }, { rt, 1024 }, { rt, 1536 }, { rt, 2048 }, { rt, 2560 }, // 3072 samples
-        { rt, 0 }, { rt, 512 }, { rt, 1024 }, { rt, 1536 }, { rt, 2048 }, { rt, 2560 }, { rt, 0 } }, 3, true, { 1, 1 } },
+        { rt, 0 },
+        { rt, 512 },
+        { rt, 1024 },
+        { rt, 1536 },
+        { rt, 2048 },
+        { rt, 2560 },
+        { rt, 0 } },
+      3,
+      true,
+      { 1, 1 } },
     { "real time without a play head never runs", { { rt, noPlayHead }, { rt, noPlayHead } }, 0, false, {} },
     { "real time without a time runs while playing", { { rt, noTime }, { rt, noTime } }, 1, true, {} },
     { "offline without a play head is one pass", { { off, noPlayHead }, { off, noPlayHead }, { off, noPlayHead } }, 1, true, {} },
     { "offline without a play head ends at the first real-time block", { { off, noPlayHead }, { rt, noPlayHead } }, 1, false, { 2 } },
     { "offline, playing: one pass", { { off, 0 }, { off, 512 }, { off, 1024 } }, 1, true, {} },
     { "offline, once seen playing, not playing never runs",
-      { { off, 0 }, { off, 512 }, { off, 1024, false }, { off, 1536, false }, { off, 2048, false } }, 1, false, { 2 } },
+      { { off, 0 }, { off, 512 }, { off, 1024, false }, { off, 1536, false }, { off, 2048, false } },
+      1,
+      false,
+      { 2 } },
     { "offline, never playing: runs while the position moves",
-      { { off, 0, false }, { off, 512, false }, { off, 1024, false } }, 1, true, {} },
+      { { off, 0, false }, { off, 512, false }, { off, 1024, false } },
+      1,
+      true,
+      {} },
     { "offline, never playing: a repeated position ends the pass",
-      { { off, 0, false }, { off, 512, false }, { off, 512, false } }, 1, false, { 2 } },
+      { { off, 0, false }, { off, 512, false }, { off, 512, false } },
+      1,
+      false,
+      { 2 } },
     { "offline, never playing, without a time: runs", { { off, noTime, false }, { off, noTime, false } }, 1, true, {} },
     { "a switch to offline ends the playback and starts an export", { { rt, 0 }, { off, 512 } }, 2, true, { 1 } },
     { "a switch to real time ends the export and starts a playback", { { off, 0 }, { rt, 512 } }, 2, true, { 2 } },
 
     // Regressions.
     { "an offline render that starts where playback stopped is not taken as standing still",
-      { { rt, 0 }, { rt, 512 }, { rt, 1024, false }, { off, 1024, false }, { off, 1536, false } }, 2, true, { 1 }, 1024 },
+      { { rt, 0 }, { rt, 512 }, { rt, 1024, false }, { off, 1024, false }, { off, 1536, false } },
+      2,
+      true,
+      { 1 },
+      1024 },
     { "an empty block does not split an offline pass",
-      { { off, 0, false }, { off, 512, false, 0 }, { off, 512, false }, { off, 1024, false } }, 1, true, {}, 1536 },
+      { { off, 0, false }, { off, 512, false, 0 }, { off, 512, false }, { off, 1024, false } },
+      1,
+      true,
+      {},
+      1536 },
     { "an empty block does not start a pass", { { rt, 0, true, 0 } }, 0, false, {} },
+
+    // Hosts that give a position only where their transport changes, as LV2 hosts do
+    // through JUCE's wrapper: the last one holds until the next.
+    { "a roll goes on through blocks without a position",
+      { { rt, 0 }, { rt, noPosition }, { rt, noPosition } },
+      1,
+      true,
+      {},
+      1536 },
+    { "the position carried forward meets the host's next one: no jump",
+      { { rt, 0 }, { rt, noPosition }, { rt, noPosition }, { rt, 1536 } },
+      1,
+      true,
+      {},
+      2048 },
+    { "a seek while rolling starts a new pass",
+      { { rt, 0 }, { rt, noPosition }, { rt, 100000 }, { rt, noPosition } },
+      2,
+      true,
+      { 1 },
+      1024 },
+    { "a stop ends the roll, and the blocks after it stay outside any pass",
+      { { rt, 0 }, { rt, noPosition }, { rt, 1024, false }, { rt, noPosition }, { off, noPosition } },
+      1,
+      false,
+      { 1 },
+      1024 },
+    { "an offline pre-roll with the transport stopped is outside the export",
+      { { rt, 5000, false }, { rt, noPosition, false }, { off, noPosition }, { off, noPosition }, { off, 5000 }, { off, noPosition }, { off, noPosition }, { off, 6536, false }, { rt, noPosition } },
+      1,
+      false,
+      { 2 },
+      1536 },
+    { "once the host has skipped a block, its word that it stopped holds offline too",
+      { { rt, 0 }, { rt, noPosition }, { off, 512, false }, { off, 1024, false } },
+      1,
+      false,
+      { 1 } },
+    { "a play head that never gives a position: offline runs",
+      { { off, noPosition }, { off, noPosition } },
+      1,
+      true,
+      {},
+      1024 },
+    { "a play head that never gives a position: real time does not run",
+      { { rt, noPosition }, { rt, noPosition } },
+      0,
+      false,
+      {} },
 };
 
 TEST (PassDetection, PassesStartContinueAndEndAsTheHostPlays)
@@ -79,6 +155,7 @@ TEST (PassDetection, PassesStartContinueAndEndAsTheHostPlays)
         for (const auto& b : c.blocks)
         {
             rig.processor->setPlayHead (b.position == noPlayHead ? nullptr : &rig.head);
+            rig.head.givesPosition = b.position != noPosition;
             rig.head.samples = b.position >= 0 ? std::optional<juce::int64> (b.position) : std::nullopt;
             rig.head.playing = b.playing;
 
@@ -127,6 +204,47 @@ TEST (PassDetection, AfterPreparingTheFirstPositionCountsAsMoved)
     EXPECT_TRUE (rig.processor->passActive);
     EXPECT_EQ (rig.processor->passCount, 2);
     EXPECT_EQ (rig.processor->meter.position, 512) << "the first block was measured";
+}
+
+// Hosts that give a position in every block (VST3) and hosts that give one only
+// where the transport changes (LV2) leave the same last export: the part the
+// transport rolled through, to the sample, without the pre-roll.
+TEST (PassDetection, AnExportLeavesOnlyWhatTheTransportRolledThroughWhetherOrNotEveryBlockHasAPosition)
+{
+    for (bool everyBlock : { true, false })
+    {
+        SCOPED_TRACE (everyBlock ? "a position in every block" : "positions where the transport changes");
+        Rig rig;
+        auto& p = *rig.processor;
+        rig.exportAfterPreRoll (everyBlock, 240000, 2.0, 3.0);
+        rig.poll();
+
+        EXPECT_EQ (p.lastExport.reading.kind, Tolva::Reading::complete);
+        EXPECT_FLOAT_EQ (p.lastExport.reading.seconds, 3.0f);
+        EXPECT_FLOAT_EQ (p.lastExport.reading.startSeconds, 5.0f);
+        EXPECT_FALSE (p.isLive);
+
+        Rig alone;
+        alone.play (3.0);
+        EXPECT_NEAR (p.lastExport.reading.rms, alone.processor->meter.read().rms, 0.001f) << "no pre-roll in it";
+        EXPECT_EQ (p.lastExport.reading.head, alone.processor->meter.read().head);
+    }
+}
+
+// The host does not send its position again because it prepared the plugin: a roll
+// carried across a prepare runs on, as a new pass from where the transport is.
+TEST (PassDetection, APrepareKeepsTheHostsLastWord)
+{
+    Rig rig;
+    rig.block (480, false);
+    rig.head.givesPosition = false;
+    rig.block (480, false);
+
+    rig.processor->prepareToPlay (TolvaTest::rate, 512);
+    rig.block (480, false);
+    EXPECT_TRUE (rig.processor->passActive);
+    EXPECT_EQ (rig.processor->passCount, 2);
+    EXPECT_FLOAT_EQ (rig.processor->passStart, 960.0f / 48000.0f) << "the carried position, in seconds";
 }
 
 TEST (PassDetection, AJumpEndsThePassWithItsMapThenStartsTheNextInTheSameBlock)

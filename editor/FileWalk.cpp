@@ -1,0 +1,156 @@
+#include "editor/FileWalk.h"
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+namespace Tolva
+{
+
+namespace
+{
+    bool isHiddenName (const juce::File& file)
+    {
+        return file.getFileName().startsWithChar ('.');
+    }
+
+    /** The folder's path with every link resolved, or empty when it cannot be
+        resolved (gone, or no permission): two paths to one folder give the same. */
+    std::string canonical (const juce::File& folder)
+    {
+        std::error_code error;
+        const auto path = std::filesystem::canonical (folder.getFullPathName().toStdString(), error);
+        return error ? std::string() : path.string();
+    }
+
+    class Walker
+    {
+    public:
+        Walker (const FileWalk::Limits& l, FileWalk& w)
+            : limits (l)
+            , walk (w)
+            , start (l.clock ? l.clock() : 0.0)
+        {
+        }
+
+        /** False once a limit stopped the walk. */
+        bool take (const juce::File& file)
+        {
+            if (walk.paths.size() >= limits.files)
+                return stop();
+
+            walk.paths.add (file.getFullPathName());
+            return true;
+        }
+
+        bool walkFolder (const juce::File& root)
+        {
+            std::vector<juce::File> pending { root };
+
+            while (! pending.empty())
+            {
+                const auto folder = pending.back();
+                pending.pop_back();
+
+                if (const auto key = canonical (folder); key.empty() || ! visited.insert (key).second)
+                    continue;
+
+                juce::Array<juce::File> files, folders;
+
+                for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+                {
+                    if (outOfTime())
+                        return stop();
+
+                    const auto& file = entry.getFile();
+
+                    if (isHiddenName (file))
+                        continue;
+
+                    if (entry.isDirectory())
+                        folders.add (file);
+                    else if (isAudioFile (file))
+                        files.add (file);
+                }
+
+                sortNaturally (files);
+                sortNaturally (folders);
+
+                for (const auto& file : files)
+                    if (! take (file))
+                        return false;
+
+                // Last pushed, first walked: the subfolders in natural order.
+                for (int i = folders.size(); --i >= 0;)
+                    pending.push_back (folders.getReference (i));
+            }
+
+            return true;
+        }
+
+    private:
+        bool outOfTime() const
+        {
+            return limits.clock && limits.clock() - start >= limits.milliseconds;
+        }
+
+        bool stop()
+        {
+            walk.stoppedEarly = true;
+            return false;
+        }
+
+        static void sortNaturally (juce::Array<juce::File>& files)
+        {
+            std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) { return a.getFileName().compareNatural (b.getFileName()) < 0; });
+        }
+
+        const FileWalk::Limits& limits;
+        FileWalk& walk;
+        const double start;
+        std::set<std::string> visited; // canonical paths of the folders walked
+    };
+} // namespace
+
+bool isAudioFile (const juce::File& file)
+{
+    return file.hasFileExtension (audioExtensions);
+}
+
+bool wantsFiles (const juce::StringArray& paths)
+{
+    return std::any_of (paths.begin(), paths.end(), [] (const juce::String& path) {
+        if (path.isEmpty())
+            return false;
+
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        return file.isDirectory() || isAudioFile (file);
+    });
+}
+
+juce::String FileWalk::note() const
+{
+    return stoppedEarly ? "Folder too big: stopped looking early" : "";
+}
+
+FileWalk findAudioFiles (const juce::StringArray& paths, const FileWalk::Limits& limits)
+{
+    FileWalk walk;
+    Walker walker (limits, walk);
+
+    for (const auto& path : paths)
+    {
+        if (path.isEmpty())
+            continue;
+
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        const auto going = file.isDirectory() ? walker.walkFolder (file)
+                                              : (! isAudioFile (file) || walker.take (file));
+        if (! going)
+            break;
+    }
+
+    return walk;
+}
+
+} // namespace Tolva
