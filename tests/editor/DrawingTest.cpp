@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -82,4 +82,4 @@ namespace
         }
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

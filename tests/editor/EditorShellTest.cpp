@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -459,4 +459,4 @@ namespace
         EXPECT_TRUE (juce::String (Tolva::version).containsOnly ("0123456789."));
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -189,4 +189,4 @@ namespace
         editor.showExportSettings (false);
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

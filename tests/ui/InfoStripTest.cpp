@@ -93,7 +93,7 @@ TEST (InfoStrip, HelpOfTheHostItselfIsNeverShown)
 
 void startSwitchedOn()
 {
-    tolva::test::settingsFolder().getChildFile ("Settings.settings").deleteFile();
+    TolvaTest::settingsFolder().getChildFile ("Settings.settings").deleteFile();
 }
 
 juce::Button& helpButtonOf (InfoStrip& strip)
@@ -114,7 +114,7 @@ TEST (InfoStrip, ShowsHelpWhileOnAndOnlyItsOwnWhileOff)
     EXPECT_EQ (strip.shownDescription(), "Dot does things.");
 
     help.onClick();
-    ASSERT_TRUE (tolva::test::runMessagesUntil (1000, [&] { return ! help.getToggleState(); }));
+    ASSERT_TRUE (TolvaTest::runMessagesUntil (1000, [&] { return ! help.getToggleState(); }));
 
     strip.showHelpFor (&tree.dot);
     EXPECT_FALSE (strip.isActive());
@@ -138,7 +138,7 @@ TEST (InfoStrip, SwitchReachesEveryStripAtOnceAndOtherProcessesWithinASecond)
 
     // Flipped in this process: a change message, no file polling needed.
     firstHelp.onClick();
-    EXPECT_TRUE (tolva::test::runMessagesUntil (200, [&] { return ! secondHelp.getToggleState(); }));
+    EXPECT_TRUE (TolvaTest::runMessagesUntil (200, [&] { return ! secondHelp.getToggleState(); }));
 
     // Flipped by another plugin: only the file changes. Its time stamp must differ
     // from our own write's.
@@ -148,15 +148,15 @@ TEST (InfoStrip, SwitchReachesEveryStripAtOnceAndOtherProcessesWithinASecond)
     dacu::settings::saveNow (*other);
 
     const auto start = juce::Time::getMillisecondCounter();
-    EXPECT_TRUE (tolva::test::runMessagesUntil (1500, [&] { return firstHelp.getToggleState() && secondHelp.getToggleState(); }));
+    EXPECT_TRUE (TolvaTest::runMessagesUntil (1500, [&] { return firstHelp.getToggleState() && secondHelp.getToggleState(); }));
     EXPECT_LE (juce::Time::getMillisecondCounter() - start, 1400u) << "seen within about a second";
 
     // A file removed by another process reads as on again.
     firstHelp.onClick();
-    ASSERT_TRUE (tolva::test::runMessagesUntil (200, [&] { return ! secondHelp.getToggleState(); }));
+    ASSERT_TRUE (TolvaTest::runMessagesUntil (200, [&] { return ! secondHelp.getToggleState(); }));
     juce::Thread::sleep (5);
-    ASSERT_TRUE (tolva::test::settingsFolder().getChildFile ("Settings.settings").deleteFile());
-    EXPECT_TRUE (tolva::test::runMessagesUntil (1500, [&] { return secondHelp.getToggleState(); }));
+    ASSERT_TRUE (TolvaTest::settingsFolder().getChildFile ("Settings.settings").deleteFile());
+    EXPECT_TRUE (TolvaTest::runMessagesUntil (1500, [&] { return secondHelp.getToggleState(); }));
 }
 
 TEST (InfoStrip, RuleAndButtonSitAtTheLeftAndTextFillsTheRest)
@@ -168,7 +168,7 @@ TEST (InfoStrip, RuleAndButtonSitAtTheLeftAndTextFillsTheRest)
     EXPECT_EQ (helpButtonOf (strip).getBounds(), juce::Rectangle<int> (0, 4, 22, 22));
 
     strip.ruleColour = juce::Colours::red;
-    const auto image = tolva::test::render (300, 30, [&] (juce::Graphics& g) { strip.paint (g); });
+    const auto image = TolvaTest::render (300, 30, [&] (juce::Graphics& g) { strip.paint (g); });
     EXPECT_EQ (image.getPixelAt (33, 0).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (34, 0), juce::Colours::red);
     EXPECT_EQ (image.getPixelAt (299, 0), juce::Colours::red);

@@ -16,8 +16,8 @@ namespace TolvaTest
 namespace
 {
 
-using tolva::test::opaqueBounds;
-using tolva::test::render;
+using TolvaTest::opaqueBounds;
+using TolvaTest::render;
 
 struct RefinedScope
 {

@@ -13,7 +13,7 @@ namespace TolvaTest
 namespace
 {
 
-using tolva::test::render;
+using TolvaTest::render;
 
 struct RefinedScope
 {
@@ -72,15 +72,15 @@ TEST (Looks, EveryStyleButScreenIsTheInsetSegment)
     };
 
     const auto segment = drawnAs ("segment");
-    EXPECT_TRUE (tolva::test::samePixels (segment, drawnAs ("listen")));
-    EXPECT_TRUE (tolva::test::samePixels (segment, drawnAs ("anything")));
-    EXPECT_FALSE (tolva::test::samePixels (segment, drawnAs ("screen")));
-    EXPECT_EQ (tolva::test::opaqueBounds (segment), juce::Rectangle<int> (3, 3, 74, 22)) << "3 px in, no edge";
+    EXPECT_TRUE (TolvaTest::samePixels (segment, drawnAs ("listen")));
+    EXPECT_TRUE (TolvaTest::samePixels (segment, drawnAs ("anything")));
+    EXPECT_FALSE (TolvaTest::samePixels (segment, drawnAs ("screen")));
+    EXPECT_EQ (TolvaTest::opaqueBounds (segment), juce::Rectangle<int> (3, 3, 74, 22)) << "3 px in, no edge";
 
     for (const auto& [width, drawsSomething] : { std::pair { 6, false }, { 8, true } })
     {
         button.setSize (width, 28);
-        EXPECT_EQ (tolva::test::opaqueBounds (drawnAs ("segment")).isEmpty(), ! drawsSomething) << width << " px wide";
+        EXPECT_EQ (TolvaTest::opaqueBounds (drawnAs ("segment")).isEmpty(), ! drawsSomething) << width << " px wide";
     }
 }
 
@@ -121,8 +121,8 @@ TEST (Looks, InactiveMenuItemIsFaintAndNeverHighlighted)
     EXPECT_GT (item (true, true, 200).getPixelAt (6, 12).getAlpha(), 0) << "an active item is highlighted";
 
     // 44 px leave the text no room; it shows once there is.
-    EXPECT_TRUE (tolva::test::opaqueBounds (item (true, false, 44)).isEmpty());
-    EXPECT_FALSE (tolva::test::opaqueBounds (item (true, false, 80)).isEmpty());
+    EXPECT_TRUE (TolvaTest::opaqueBounds (item (true, false, 44)).isEmpty());
+    EXPECT_FALSE (TolvaTest::opaqueBounds (item (true, false, 80)).isEmpty());
 }
 
 // Alpha along a circle around a knob's centre at an angle (JUCE's: 0 at twelve

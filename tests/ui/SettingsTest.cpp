@@ -16,7 +16,7 @@ using namespace dacu;
 
 juce::File windowFile()
 {
-    return tolva::test::settingsFolder().getChildFile ("Window.settings");
+    return TolvaTest::settingsFolder().getChildFile ("Window.settings");
 }
 
 // The keys a settings file holds, read by JUCE's own parser rather than ours.
@@ -111,7 +111,7 @@ TEST (Settings, WriteOnlyChangedValuesAndMakeTheFolderAgain)
 
     for (const auto& step : steps)
     {
-        ASSERT_TRUE (tolva::test::settingsFolder().deleteRecursively());
+        ASSERT_TRUE (TolvaTest::settingsFolder().deleteRecursively());
         step.run();
         EXPECT_EQ (windowFile().existsAsFile(), step.writes) << step.what;
     }
@@ -129,7 +129,7 @@ TEST (Settings, WriteOnlyChangedValuesAndMakeTheFolderAgain)
 // as any file JUCE can't make sense of does.
 TEST (Settings, AFileTheParserCannotTakeIsSetAsideAndReadsAsEmpty)
 {
-    const auto folder = tolva::test::settingsFolder();
+    const auto folder = TolvaTest::settingsFolder();
     const auto file = folder.getChildFile ("Probe.settings");
     const auto damaged = folder.getChildFile ("Probe.settings.damaged");
 
@@ -195,7 +195,7 @@ TEST (Settings, AFileTheParserCannotTakeIsSetAsideAndReadsAsEmpty)
 
 TEST (Settings, HelpStripSwitchIsSavedAsInfoStripInItsOwnFile)
 {
-    tolva::test::settingsFolder().deleteRecursively();
+    TolvaTest::settingsFolder().deleteRecursively();
 
     {
         const juce::SharedResourcePointer<detail::InfoSettings> shared;
@@ -204,7 +204,7 @@ TEST (Settings, HelpStripSwitchIsSavedAsInfoStripInItsOwnFile)
         EXPECT_FALSE (shared->isVisible());
     }
 
-    const auto stored = storedIn (tolva::test::settingsFolder().getChildFile ("Settings.settings"));
+    const auto stored = storedIn (TolvaTest::settingsFolder().getChildFile ("Settings.settings"));
     EXPECT_EQ (stored.getAllKeys(), juce::StringArray ("infoStrip"));
     EXPECT_EQ (stored["infoStrip"], "0");
 }

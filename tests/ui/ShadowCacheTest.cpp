@@ -84,7 +84,7 @@ TEST_F (ShadowCacheTest, AreaUnderThreePixelsDrawsNothingAndLeavesTheCache)
 
     EXPECT_EQ (cache->size(), 0u);
     EXPECT_EQ (cache->useClock(), 0u);
-    EXPECT_TRUE (tolva::test::opaqueBounds (canvas).isEmpty());
+    EXPECT_TRUE (TolvaTest::opaqueBounds (canvas).isEmpty());
 }
 
 TEST_F (ShadowCacheTest, PathOfOnlyStartsStoresAClearMask)
@@ -95,7 +95,7 @@ TEST_F (ShadowCacheTest, PathOfOnlyStartsStoresAClearMask)
     draw (starts);
 
     EXPECT_EQ (cache->size(), 1u);
-    EXPECT_TRUE (tolva::test::opaqueBounds (canvas).isEmpty());
+    EXPECT_TRUE (TolvaTest::opaqueBounds (canvas).isEmpty());
 }
 
 TEST_F (ShadowCacheTest, FullCacheKeepsTheMoreRecentlyUsedHalf)
@@ -128,7 +128,7 @@ TEST (ShadowCache, BlurSpreadsTheRadiusEachSideAtHalfStrengthOnTheEdge)
     square.addRectangle (40.0f, 40.0f, 40.0f, 40.0f);
     constexpr int radius = 9;
 
-    const auto image = tolva::test::render (120, 120, [&] (juce::Graphics& g)
+    const auto image = TolvaTest::render (120, 120, [&] (juce::Graphics& g)
     {
         quarn::drawShadowForPath (g, shadow (juce::Colours::black, radius), square);
     });
@@ -146,7 +146,7 @@ TEST (ShadowCache, BlurSpreadsTheRadiusEachSideAtHalfStrengthOnTheEdge)
 
 TEST (ShadowCache, WithoutAHolderEveryCallStartsAnew)
 {
-    const auto image = tolva::test::render (100, 100, [] (juce::Graphics& g)
+    const auto image = TolvaTest::render (100, 100, [] (juce::Graphics& g)
     {
         quarn::drawShadowForPath (g, shadow (juce::Colours::black, 4), circleAt (10.0f));
         quarn::drawShadowForPath (g, shadow (juce::Colours::black, 4), circleAt (10.0f));
@@ -155,7 +155,7 @@ TEST (ShadowCache, WithoutAHolderEveryCallStartsAnew)
     const juce::SharedResourcePointer<quarn::ShadowCache> fresh;
     EXPECT_EQ (fresh->size(), 0u);
     EXPECT_EQ (fresh->statistics().misses, 0);
-    EXPECT_FALSE (tolva::test::opaqueBounds (image).isEmpty());
+    EXPECT_FALSE (TolvaTest::opaqueBounds (image).isEmpty());
 }
 
 } // namespace

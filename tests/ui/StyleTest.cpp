@@ -54,8 +54,8 @@ TEST (Style, LogoStandsAsTallAsTheLineAroundLettersOfTheLinesHeight)
 {
     juce::Rectangle<float> band;
     const juce::Rectangle<float> area { 10.0f, 20.0f, 140.0f, 22.0f };
-    const auto image = tolva::test::render (200, 60, [&] (juce::Graphics& g) { band = quarn::style::drawLogo (g, area, juce::Colours::red); });
-    const auto drawn = tolva::test::opaqueBounds (image, 127);
+    const auto image = TolvaTest::render (200, 60, [&] (juce::Graphics& g) { band = quarn::style::drawLogo (g, area, juce::Colours::red); });
+    const auto drawn = TolvaTest::opaqueBounds (image, 127);
 
     // The block is about 1.24 times the letters' height, centred on the line.
     EXPECT_NEAR (drawn.getHeight(), 27.3, 1.0);
@@ -71,7 +71,7 @@ TEST (Style, LogoStandsAsTallAsTheLineAroundLettersOfTheLinesHeight)
 
 TEST (Style, LogoTakesEachCallsColourAndTheSharedDrawingStaysBlack)
 {
-    const auto image = tolva::test::render (400, 40, [] (juce::Graphics& g)
+    const auto image = TolvaTest::render (400, 40, [] (juce::Graphics& g)
     {
         quarn::style::drawLogo (g, { 0.0f, 5.0f, 140.0f, 22.0f }, juce::Colours::red);
         quarn::style::drawLogo (g, { 200.0f, 5.0f, 140.0f, 22.0f }, juce::Colours::lime);
