@@ -39,19 +39,12 @@ const std::vector<BenchFile>& benchFiles()
                               "the long chapter, one sentence after another, while the room stays quiet. ";
 
     static const std::vector<BenchFile> files {
-        { "chapter", "chapter.wav", "",
-          { { "espeak-ng", "-w", "{tmp}.wav", text + text + text + text + text },
-            { "sox", "-R", "-n", "-r", "44100", "-c", "1", "{tmp}.room.wav", "synth", "60", "pinknoise", "vol", "-62", "dB" },
-            { "sox", "-R", "{tmp}.wav", "-r", "44100", "{tmp}.speech.wav", "rate", "-v", "44100", "trim", "0", "60" },
-            { "sox", "-R", "-m", "{tmp}.speech.wav", "{tmp}.room.wav", "-b", "16", "{out}", "gain", "6" } } },
+        { "chapter", "chapter.wav", "", { { "espeak-ng", "-w", "{tmp}.wav", text + text + text + text + text }, { "sox", "-R", "-n", "-r", "44100", "-c", "1", "{tmp}.room.wav", "synth", "60", "pinknoise", "vol", "-62", "dB" }, { "sox", "-R", "{tmp}.wav", "-r", "44100", "{tmp}.speech.wav", "rate", "-v", "44100", "trim", "0", "60" }, { "sox", "-R", "-m", "{tmp}.speech.wav", "{tmp}.room.wav", "-b", "16", "{out}", "gain", "6" } } },
         { "wav10m", "wav10m.wav", "chapter.wav", { { "sox", "{in}", "{out}", "repeat", "9" } } },
         { "wav2h", "wav2h.wav", "chapter.wav", { { "sox", "{in}", "{out}", "repeat", "119" } } },
-        { "mp3_10m", "mp3_10m.mp3", "wav10m.wav",
-          { { "sox", "{in}", "-c", "2", "{tmp}.wav", "remix", "1", "1" }, { "lame", "--quiet", "-b", "192", "{tmp}.wav", "{out}" } } },
+        { "mp3_10m", "mp3_10m.mp3", "wav10m.wav", { { "sox", "{in}", "-c", "2", "{tmp}.wav", "remix", "1", "1" }, { "lame", "--quiet", "-b", "192", "{tmp}.wav", "{out}" } } },
         { "flac10m", "flac10m.flac", "wav10m.wav", { { "flac", "--silent", "-o", "{out}", "{in}" } } },
-        { "m4b10m", "m4b10m.m4b", "wav10m.wav",
-          { { "sox", "{in}", "-c", "2", "{tmp}.wav", "remix", "1", "1" },
-            { "ffmpeg", "-nostdin", "-v", "error", "-i", "{tmp}.wav", "-c:a", "aac", "-b:a", "128k", "-f", "ipod", "{out}" } } },
+        { "m4b10m", "m4b10m.m4b", "wav10m.wav", { { "sox", "{in}", "-c", "2", "{tmp}.wav", "remix", "1", "1" }, { "ffmpeg", "-nostdin", "-v", "error", "-i", "{tmp}.wav", "-c:a", "aac", "-b:a", "128k", "-f", "ipod", "{out}" } } },
     };
 
     return files;
@@ -154,7 +147,8 @@ const Ours& ours (const juce::File& file)
     if (std::isnan (t.seconds) && file.existsAsFile())
     {
         Tolva::FileResult result;
-        t.seconds = medianOfThree ([&] { result = Tolva::measureFile (file, [] (float) { return true; }, 0.0, -1.0); });
+        t.seconds = medianOfThree ([&] { result = Tolva::measureFile (
+                                             file, [] (float) { return true; }, 0.0, -1.0); });
         t.audio = result.error.isEmpty() ? result.reading.seconds : NAN;
     }
 
@@ -190,36 +184,32 @@ bool registerFile (const std::string& name, const std::string& fileName, bool me
 {
     const auto figure = "file." + name + ".";
 
-    TolvaBench::add ({ { figure + "seconds", figure + "realtime" }, [=] (const TolvaBench::Report& report)
-                       {
-                           const auto& t = ours (benchFile (fileName));
-                           report (figure + "seconds", t.seconds, "s");
-                           report (figure + "realtime", t.audio / t.seconds, "x");
-                       } });
+    TolvaBench::add ({ { figure + "seconds", figure + "realtime" }, [=] (const TolvaBench::Report& report) {
+                          const auto& t = ours (benchFile (fileName));
+                          report (figure + "seconds", t.seconds, "s");
+                          report (figure + "realtime", t.audio / t.seconds, "x");
+                      } });
 
-    TolvaBench::add ({ { figure + "vs_ffmpeg_truepeak" }, [=] (const TolvaBench::Report& report)
-                       {
-                           const auto file = benchFile (fileName);
-                           report (figure + "vs_ffmpeg_truepeak", ffmpegTruePeakSeconds (file) / ours (file).seconds, "x");
-                       } });
+    TolvaBench::add ({ { figure + "vs_ffmpeg_truepeak" }, [=] (const TolvaBench::Report& report) {
+                          const auto file = benchFile (fileName);
+                          report (figure + "vs_ffmpeg_truepeak", ffmpegTruePeakSeconds (file) / ours (file).seconds, "x");
+                      } });
 
-    TolvaBench::add ({ { figure + "vs_ffmpeg_decode" }, [=] (const TolvaBench::Report& report)
-                       {
-                           const auto file = benchFile (fileName);
-                           report (figure + "vs_ffmpeg_decode", ours (file).seconds / ffmpegDecodeSeconds (file), "x");
-                       } });
+    TolvaBench::add ({ { figure + "vs_ffmpeg_decode" }, [=] (const TolvaBench::Report& report) {
+                          const auto file = benchFile (fileName);
+                          report (figure + "vs_ffmpeg_decode", ours (file).seconds / ffmpegDecodeSeconds (file), "x");
+                      } });
 
     if (memory)
-        TolvaBench::add ({ { figure + "peak_rss_mb" }, [=] (const TolvaBench::Report& report)
-                           { report (figure + "peak_rss_mb", peakMemoryMb (benchFile (fileName)), "MB"); } });
+        TolvaBench::add ({ { figure + "peak_rss_mb" }, [=] (const TolvaBench::Report& report) { report (figure + "peak_rss_mb", peakMemoryMb (benchFile (fileName)), "MB"); } });
 
     return true;
 }
 
 const bool registered = registerFile ("wav2h", "wav2h.wav", true)
-                     && registerFile ("wav10m", "wav10m.wav", true)
-                     && registerFile ("mp3_10m", "mp3_10m.mp3", false)
-                     && registerFile ("flac10m", "flac10m.flac", false)
-                     && registerFile ("m4b10m", "m4b10m.m4b", false);
+                        && registerFile ("wav10m", "wav10m.wav", true)
+                        && registerFile ("mp3_10m", "mp3_10m.mp3", false)
+                        && registerFile ("flac10m", "flac10m.flac", false)
+                        && registerFile ("m4b10m", "m4b10m.m4b", false);
 
 } // namespace

@@ -123,9 +123,9 @@ void ChapterMeter::process (const float* left, const float* right, int frameChan
         // then complete it. The three touch separate state, so doing their work at
         // the end of the run gives what doing it sample by sample would.
         const auto run = static_cast<int> (std::min ({ static_cast<std::int64_t> (frames - done),
-                                                      static_cast<std::int64_t> (blockLength - blockFill),
-                                                      static_cast<std::int64_t> (chunkLength - chunkFill),
-                                                      binLength - binFill }));
+                                                       static_cast<std::int64_t> (blockLength - blockFill),
+                                                       static_cast<std::int64_t> (chunkLength - chunkFill),
+                                                       binLength - binFill }));
         if (frameChannels >= 2)
             meterRun<true> (left + done, right + done, run);
         else

@@ -28,7 +28,10 @@ namespace
     struct FreeWith
     {
         template <typename T>
-        void operator() (T* p) const { release (&p); }
+        void operator() (T* p) const
+        {
+            release (&p);
+        }
     };
 
     struct FreeIo
@@ -52,15 +55,20 @@ namespace
 
         switch (whence & ~AVSEEK_FORCE)
         {
-            case AVSEEK_SIZE: return stream.getTotalLength();
-            case SEEK_SET: break;
-            case SEEK_CUR: offset += stream.getPosition(); break;
+            case AVSEEK_SIZE:
+                return stream.getTotalLength();
+            case SEEK_SET:
+                break;
+            case SEEK_CUR:
+                offset += stream.getPosition();
+                break;
             case SEEK_END:
                 if (stream.getTotalLength() < 0)
                     return AVERROR (ENOSYS);
                 offset += stream.getTotalLength();
                 break;
-            default: return AVERROR (EINVAL);
+            default:
+                return AVERROR (EINVAL);
         }
 
         return stream.setPosition (offset) ? offset : AVERROR (EIO);
@@ -74,10 +82,10 @@ namespace
     {
         const auto* b = packet.data;
         return packet.size >= 4 && b[0] == 0xff && (b[1] & 0xe0) == 0xe0
-            && ((b[1] >> 3) & 3) != 1   // version reserved
-            && ((b[1] >> 1) & 3) != 0   // layer reserved
-            && (b[2] >> 4) != 0 && (b[2] >> 4) != 15 // free format, bad bit rate
-            && ((b[2] >> 2) & 3) != 3;  // rate reserved
+               && ((b[1] >> 3) & 3) != 1                // version reserved
+               && ((b[1] >> 1) & 3) != 0                // layer reserved
+               && (b[2] >> 4) != 0 && (b[2] >> 4) != 15 // free format, bad bit rate
+               && ((b[2] >> 2) & 3) != 3;               // rate reserved
     }
 
     /** Samples trimmed from the decoder's output for this packet (the encoder delay at the
@@ -98,7 +106,8 @@ namespace
     {
     public:
         FFmpegReader (juce::InputStream* stream, const AVInputFormat* demuxer, bool mpegAudio)
-            : juce::AudioFormatReader (stream, "FFmpeg"), framesOnly (mpegAudio)
+            : juce::AudioFormatReader (stream, "FFmpeg")
+            , framesOnly (mpegAudio)
         {
             usesFloatingPointData = true;
             bitsPerSample = 32;
@@ -261,7 +270,7 @@ namespace
 
             // An index that lists more packets than could be read belongs to a file cut short.
             return streamPackets >= avformat_index_get_entries_count (format->streams[streamIndex])
-                && firstTimestamp != AV_NOPTS_VALUE && declaredDuration > 0;
+                   && firstTimestamp != AV_NOPTS_VALUE && declaredDuration > 0;
         }
 
         /** Decodes the first frame, which gives the rate, the channels and the timestamp of
@@ -466,11 +475,10 @@ namespace
 
 FFmpegAudioFormat::FFmpegAudioFormat (Container c)
     : juce::AudioFormat (c == Container::mp3 ? "MP3 (FFmpeg)" : "MPEG-4 audio (FFmpeg)",
-                         c == Container::mp3 ? ".mp3" : ".m4a .m4b"),
-      container (c)
+                         c == Container::mp3 ? ".mp3" : ".m4a .m4b")
+    , container (c)
 {
-    [[maybe_unused]] static const bool quiet = []
-    {
+    [[maybe_unused]] static const bool quiet = [] {
         av_log_set_level (AV_LOG_QUIET);
         return true;
     }();

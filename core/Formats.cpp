@@ -26,7 +26,10 @@ namespace
     class ShortReadWatch final : public juce::InputStream
     {
     public:
-        explicit ShortReadWatch (const juce::File& file) : stream (file) {}
+        explicit ShortReadWatch (const juce::File& file)
+            : stream (file)
+        {
+        }
 
         bool openedOk() const { return stream.openedOk(); }
 
@@ -79,8 +82,8 @@ namespace
         bool readSamples (int* const* dest, int numDest, int offset, juce::int64 start, int count) override
         {
             return source->readSamples (dest, numDest, offset, start, count)
-                && std::min (start + count, lengthInSamples) <= held
-                && (watch == nullptr || ! watch->cameUpShort);
+                   && std::min (start + count, lengthInSamples) <= held
+                   && (watch == nullptr || ! watch->cameUpShort);
         }
 
     private:
@@ -162,7 +165,8 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, boo
         if (format == all.list[1] && ! Aiff::entriesFitTheirChunks (file))
             continue;
 
-        if (auto reader = pcm ? openPcm (*format, file) : flac ? openFlac (*format, file) : openWith (*format, file))
+        if (auto reader = pcm ? openPcm (*format, file) : flac ? openFlac (*format, file)
+                                                               : openWith (*format, file))
             return reader;
     }
 

@@ -19,8 +19,8 @@ namespace Tolva
 
 namespace
 {
-    constexpr int slabSamples = 1 << 18;  // decoded, metered and scanned for the true peak per pass
-    constexpr int readSamples = 1 << 14;  // per call to the decoder, so that its buffers stay small
+    constexpr int slabSamples = 1 << 18;                      // decoded, metered and scanned for the true peak per pass
+    constexpr int readSamples = 1 << 14;                      // per call to the decoder, so that its buffers stay small
     constexpr int carrySamples = dacu::TruePeakMeter::length; // 48: what a true-peak value looks back on
     constexpr int maxPeakThreads = 8;
 
@@ -244,8 +244,7 @@ namespace
 
             // The meter sees every sample once and in order: carried samples were metered
             // with the slab before.
-            pool.addJob ([this, left, right, first, slab]
-            {
+            pool.addJob ([this, left, right, first, slab] {
                 meter.process (left + first, right + first, channels, slab);
                 jobFinished();
             });
@@ -255,8 +254,7 @@ namespace
                 const int a = first + k * per;
                 const int b = std::min (a + per, first + slab);
 
-                pool.addJob ([this, k, a, b, left, right]
-                {
+                pool.addJob ([this, k, a, b, left, right] {
                     peaks[(size_t) k] = truePeakOf (designed, left, right, a, b, channels);
                     jobFinished();
                 });

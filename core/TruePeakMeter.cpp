@@ -157,8 +157,7 @@ namespace
         of frames frames of line, by the widest version this machine runs. */
     float loudestOf (const float (*taps)[TruePeakMeter::phases], const float* line, int frames, float floor, float reach)
     {
-        static const Filter filter = []() -> Filter
-        {
+        static const Filter filter = []() -> Filter {
 #if TOLVA_DISPATCH_X86
             __builtin_cpu_init();
 
