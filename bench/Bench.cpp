@@ -25,25 +25,24 @@ bool add (Benchmark benchmark)
 bool addPerFrame (const std::string& name, double sampleRate, std::function<void (int frames)> processFrames)
 {
     return add ({ { name + ".ns_per_frame", name + ".realtime" },
-                 [=] (const Report& report)
-                 {
-                     // Ten seconds of audio a run; the best of several runs, so that
-                     // other work on the machine does not count.
-                     constexpr int runs = 7;
-                     const int frames = static_cast<int> (sampleRate * 10.0);
-                     double best = 1.0e300;
+                  [=] (const Report& report) {
+                      // Ten seconds of audio a run; the best of several runs, so that
+                      // other work on the machine does not count.
+                      constexpr int runs = 7;
+                      const int frames = static_cast<int> (sampleRate * 10.0);
+                      double best = 1.0e300;
 
-                     for (int run = 0; run < runs; ++run)
-                     {
-                         const auto start = std::chrono::steady_clock::now();
-                         processFrames (frames);
-                         const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-                         best = std::min (best, took.count() / frames);
-                     }
+                      for (int run = 0; run < runs; ++run)
+                      {
+                          const auto start = std::chrono::steady_clock::now();
+                          processFrames (frames);
+                          const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+                          best = std::min (best, took.count() / frames);
+                      }
 
-                     report (name + ".ns_per_frame", best, "ns");
-                     report (name + ".realtime", 1.0e9 / (best * sampleRate), "x");
-                 } });
+                      report (name + ".ns_per_frame", best, "ns");
+                      report (name + ".realtime", 1.0e9 / (best * sampleRate), "x");
+                  } });
 }
 
 static volatile double sink;
@@ -59,14 +58,11 @@ int main (int argc, char** argv)
 {
     const std::vector<std::string> prefixes (argv + 1, argv + argc);
 
-    const auto selected = [&] (const std::string& name)
-    {
-        return prefixes.empty() || std::any_of (prefixes.begin(), prefixes.end(), [&] (const std::string& prefix)
-                                                { return name.rfind (prefix, 0) == 0; });
+    const auto selected = [&] (const std::string& name) {
+        return prefixes.empty() || std::any_of (prefixes.begin(), prefixes.end(), [&] (const std::string& prefix) { return name.rfind (prefix, 0) == 0; });
     };
 
-    const TolvaBench::Report print = [&] (const std::string& name, double value, const std::string& unit)
-    {
+    const TolvaBench::Report print = [&] (const std::string& name, double value, const std::string& unit) {
         if (selected (name))
         {
             std::printf ("%s: %.4g %s\n", name.c_str(), value, unit.c_str());

@@ -55,27 +55,18 @@ const std::vector<BenchFile>& benchFiles()
                               "the long chapter, one sentence after another, while the room stays quiet. ";
 
     static const std::vector<BenchFile> files {
-        { "chapter", "chapter.wav", "",
-          { { "espeak-ng", "-w", "{tmp}.wav", text + text + text + text + text },
-            { "sox", "-R", "-n", "-r", "44100", "-c", "1", "{tmp}.room.wav", "synth", "60", "pinknoise", "vol", "-62", "dB" },
-            { "sox", "-R", "{tmp}.wav", "-r", "44100", "{tmp}.speech.wav", "rate", "-v", "44100", "trim", "0", "60" },
-            { "sox", "-R", "-m", "{tmp}.speech.wav", "{tmp}.room.wav", "-b", "16", "{out}", "gain", "6" } } },
+        { "chapter", "chapter.wav", "", { { "espeak-ng", "-w", "{tmp}.wav", text + text + text + text + text }, { "sox", "-R", "-n", "-r", "44100", "-c", "1", "{tmp}.room.wav", "synth", "60", "pinknoise", "vol", "-62", "dB" }, { "sox", "-R", "{tmp}.wav", "-r", "44100", "{tmp}.speech.wav", "rate", "-v", "44100", "trim", "0", "60" }, { "sox", "-R", "-m", "{tmp}.speech.wav", "{tmp}.room.wav", "-b", "16", "{out}", "gain", "6" } } },
         { "wav10m", "wav10m.wav", "chapter.wav", { { "sox", "{in}", "{out}", "repeat", "9" } } },
         { "wav2h", "wav2h.wav", "chapter.wav", { { "sox", "{in}", "{out}", "repeat", "119" } } },
-        { "mp3_10m", "mp3_10m.mp3", "wav10m.wav",
-          { { "sox", "{in}", "-c", "2", "{tmp}.wav", "remix", "1", "1" }, { "lame", "--quiet", "-b", "192", "{tmp}.wav", "{out}" } } },
+        { "mp3_10m", "mp3_10m.mp3", "wav10m.wav", { { "sox", "{in}", "-c", "2", "{tmp}.wav", "remix", "1", "1" }, { "lame", "--quiet", "-b", "192", "{tmp}.wav", "{out}" } } },
         { "flac10m", "flac10m.flac", "wav10m.wav", { { "flac", "--silent", "-o", "{out}", "{in}" } } },
-        { "m4b10m", "m4b10m.m4b", "wav10m.wav",
-          { { "sox", "{in}", "-c", "2", "{tmp}.wav", "remix", "1", "1" },
-            { "ffmpeg", "-nostdin", "-v", "error", "-i", "{tmp}.wav", "-c:a", "aac", "-b:a", "128k", "-f", "ipod", "{out}" } } },
+        { "m4b10m", "m4b10m.m4b", "wav10m.wav", { { "sox", "{in}", "-c", "2", "{tmp}.wav", "remix", "1", "1" }, { "ffmpeg", "-nostdin", "-v", "error", "-i", "{tmp}.wav", "-c:a", "aac", "-b:a", "128k", "-f", "ipod", "{out}" } } },
         // An hour of narration as ACX wants it for upload: 192 kbps CBR, mono, 44.1 kHz.
-        { "mp3_1h", "mp3_1h.mp3", "chapter.wav",
-          { { "sox", "{in}", "{tmp}.wav", "repeat", "59" }, { "lame", "--quiet", "-b", "192", "{tmp}.wav", "{out}" } } },
+        { "mp3_1h", "mp3_1h.mp3", "chapter.wav", { { "sox", "{in}", "{tmp}.wav", "repeat", "59" }, { "lame", "--quiet", "-b", "192", "{tmp}.wav", "{out}" } } },
     };
 
     // A book of twelve such chapters, each a file of its own.
-    static const std::vector<BenchFile> all = []
-    {
+    static const std::vector<BenchFile> all = [] {
         auto list = files;
 
         for (const auto& chapter : bookChapters())
@@ -184,7 +175,8 @@ const Ours& ours (const juce::File& file)
     if (std::isnan (t.seconds) && file.existsAsFile())
     {
         Tolva::FileResult result;
-        t.seconds = medianOfThree ([&] { result = Tolva::measureFile (file, [] (float) { return true; }, 0.0, -1.0); });
+        t.seconds = medianOfThree ([&] { result = Tolva::measureFile (
+                                             file, [] (float) { return true; }, 0.0, -1.0); });
         t.audio = result.error.isEmpty() ? result.reading.seconds : NAN;
     }
 
@@ -220,28 +212,24 @@ bool registerFile (const std::string& name, const std::string& fileName, bool me
 {
     const auto figure = "file." + name + ".";
 
-    TolvaBench::add ({ { figure + "seconds", figure + "realtime" }, [=] (const TolvaBench::Report& report)
-                       {
-                           const auto& t = ours (benchFile (fileName));
-                           report (figure + "seconds", t.seconds, "s");
-                           report (figure + "realtime", t.audio / t.seconds, "x");
-                       } });
+    TolvaBench::add ({ { figure + "seconds", figure + "realtime" }, [=] (const TolvaBench::Report& report) {
+                          const auto& t = ours (benchFile (fileName));
+                          report (figure + "seconds", t.seconds, "s");
+                          report (figure + "realtime", t.audio / t.seconds, "x");
+                      } });
 
-    TolvaBench::add ({ { figure + "vs_ffmpeg_truepeak" }, [=] (const TolvaBench::Report& report)
-                       {
-                           const auto file = benchFile (fileName);
-                           report (figure + "vs_ffmpeg_truepeak", ffmpegTruePeakSeconds (file) / ours (file).seconds, "x");
-                       } });
+    TolvaBench::add ({ { figure + "vs_ffmpeg_truepeak" }, [=] (const TolvaBench::Report& report) {
+                          const auto file = benchFile (fileName);
+                          report (figure + "vs_ffmpeg_truepeak", ffmpegTruePeakSeconds (file) / ours (file).seconds, "x");
+                      } });
 
-    TolvaBench::add ({ { figure + "vs_ffmpeg_decode" }, [=] (const TolvaBench::Report& report)
-                       {
-                           const auto file = benchFile (fileName);
-                           report (figure + "vs_ffmpeg_decode", ours (file).seconds / ffmpegDecodeSeconds (file), "x");
-                       } });
+    TolvaBench::add ({ { figure + "vs_ffmpeg_decode" }, [=] (const TolvaBench::Report& report) {
+                          const auto file = benchFile (fileName);
+                          report (figure + "vs_ffmpeg_decode", ours (file).seconds / ffmpegDecodeSeconds (file), "x");
+                      } });
 
     if (memory)
-        TolvaBench::add ({ { figure + "peak_rss_mb" }, [=] (const TolvaBench::Report& report)
-                           { report (figure + "peak_rss_mb", peakMemoryMb (benchFile (fileName)), "MB"); } });
+        TolvaBench::add ({ { figure + "peak_rss_mb" }, [=] (const TolvaBench::Report& report) { report (figure + "peak_rss_mb", peakMemoryMb (benchFile (fileName)), "MB"); } });
 
     return true;
 }
@@ -251,16 +239,14 @@ bool registerFile (const std::string& name, const std::string& fileName, bool me
 */
 double bookThroughBatchSeconds (const juce::StringArray& paths)
 {
-    return secondsTaken ([&]
-    {
+    return secondsTaken ([&] {
         Tolva::FileBatch batch;
         batch.add (paths);
 
         for (;;)
         {
             const auto entries = batch.get();
-            const auto finished = std::count_if (entries.begin(), entries.end(), [] (const auto& e)
-                                                 { return e.state == Tolva::FileBatch::done || e.state == Tolva::FileBatch::failed; });
+            const auto finished = std::count_if (entries.begin(), entries.end(), [] (const auto& e) { return e.state == Tolva::FileBatch::done || e.state == Tolva::FileBatch::failed; });
 
             if (finished == (long) entries.size())
             {
@@ -279,14 +265,12 @@ double bookThroughBatchSeconds (const juce::StringArray& paths)
 /** ffmpeg decoding every chapter, eight processes at a time: seconds to the last. */
 double bookFfmpegDecodeSeconds (const juce::StringArray& paths)
 {
-    return secondsTaken ([&]
-    {
+    return secondsTaken ([&] {
         std::atomic<int> next { 0 };
         std::vector<std::thread> workers;
 
         for (int w = 0; w < 8; ++w)
-            workers.emplace_back ([&]
-            {
+            workers.emplace_back ([&] {
                 for (int i; (i = next++) < paths.size();)
                     run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", paths[i], "-f", "null", "-" });
             });
@@ -301,8 +285,7 @@ double bookFfmpegDecodeSeconds (const juce::StringArray& paths)
 */
 const std::pair<double, double>& bookTimes()
 {
-    static const std::pair<double, double> times = []
-    {
+    static const std::pair<double, double> times = [] {
         juce::StringArray paths;
 
         for (const auto& chapter : bookChapters())
@@ -331,17 +314,16 @@ const std::pair<double, double>& bookTimes()
     return times;
 }
 
-const bool bookRegistered = TolvaBench::add ({ { "book.mp3_12h.seconds", "book.mp3_12h.vs_ffmpeg_decode" }, [] (const TolvaBench::Report& report)
-                                               {
-                                                   const auto& [ours, ffmpeg] = bookTimes();
-                                                   report ("book.mp3_12h.seconds", ours, "s");
-                                                   report ("book.mp3_12h.vs_ffmpeg_decode", ours / ffmpeg, "x");
-                                               } });
+const bool bookRegistered = TolvaBench::add ({ { "book.mp3_12h.seconds", "book.mp3_12h.vs_ffmpeg_decode" }, [] (const TolvaBench::Report& report) {
+                                                  const auto& [ours, ffmpeg] = bookTimes();
+                                                  report ("book.mp3_12h.seconds", ours, "s");
+                                                  report ("book.mp3_12h.vs_ffmpeg_decode", ours / ffmpeg, "x");
+                                              } });
 
 const bool registered = registerFile ("wav2h", "wav2h.wav", true)
-                     && registerFile ("wav10m", "wav10m.wav", true)
-                     && registerFile ("mp3_10m", "mp3_10m.mp3", false)
-                     && registerFile ("flac10m", "flac10m.flac", false)
-                     && registerFile ("m4b10m", "m4b10m.m4b", false);
+                        && registerFile ("wav10m", "wav10m.wav", true)
+                        && registerFile ("mp3_10m", "mp3_10m.mp3", false)
+                        && registerFile ("flac10m", "flac10m.flac", false)
+                        && registerFile ("m4b10m", "m4b10m.m4b", false);
 
 } // namespace

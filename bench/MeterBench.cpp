@@ -29,8 +29,7 @@ struct Signal
     {
         std::uint32_t state = 12345;
 
-        const auto noise = [&state]
-        {
+        const auto noise = [&state] {
             state = state * 1664525u + 1013904223u;
             return static_cast<float> (state >> 8) / static_cast<float> (1u << 24) * 2.0f - 1.0f;
         };
@@ -89,15 +88,6 @@ void chapter (bool givenPeak, bool frameByFrame, int frames)
     TolvaBench::keep (meter.read().truePeak);
 }
 
-const bool registered = TolvaBench::addPerFrame ("meter.truepeak.mono", sampleRate, [] (int frames)
-                                                 { truePeak (1, frames); }) &&
-                        TolvaBench::addPerFrame ("meter.truepeak.stereo", sampleRate, [] (int frames)
-                                                 { truePeak (2, frames); }) &&
-                        TolvaBench::addPerFrame ("meter.chapter.stereo", sampleRate, [] (int frames)
-                                                 { chapter (false, false, frames); }) &&
-                        TolvaBench::addPerFrame ("meter.chapter.stereo_given_peak", sampleRate, [] (int frames)
-                                                 { chapter (true, false, frames); }) &&
-                        TolvaBench::addPerFrame ("meter.chapter.stereo_frame_by_frame", sampleRate, [] (int frames)
-                                                 { chapter (false, true, frames); });
+const bool registered = TolvaBench::addPerFrame ("meter.truepeak.mono", sampleRate, [] (int frames) { truePeak (1, frames); }) && TolvaBench::addPerFrame ("meter.truepeak.stereo", sampleRate, [] (int frames) { truePeak (2, frames); }) && TolvaBench::addPerFrame ("meter.chapter.stereo", sampleRate, [] (int frames) { chapter (false, false, frames); }) && TolvaBench::addPerFrame ("meter.chapter.stereo_given_peak", sampleRate, [] (int frames) { chapter (true, false, frames); }) && TolvaBench::addPerFrame ("meter.chapter.stereo_frame_by_frame", sampleRate, [] (int frames) { chapter (false, true, frames); });
 
 } // namespace

@@ -89,7 +89,8 @@ void liveMeter (int frames)
 void play (bool offline, double skipSeconds, int frames)
 {
     static Rig realTime (false), bounce (true), longBounce (true);
-    auto& rig = ! offline ? realTime : skipSeconds > 0.0 ? longBounce : bounce;
+    auto& rig = ! offline ? realTime : skipSeconds > 0.0 ? longBounce
+                                                         : bounce;
 
     // The first run of the long bounce first plays its way past the 1024th map bin;
     // only the best run counts, so that one's time does not.
@@ -99,13 +100,9 @@ void play (bool offline, double skipSeconds, int frames)
     rig.play (frames);
 }
 
-const bool registered = TolvaBench::addPerFrame ("processor.live_meter", sampleRate, [] (int frames)
-                                                 { liveMeter (frames); })
-                        && TolvaBench::addPerFrame ("processor.playback", sampleRate, [] (int frames)
-                                                    { play (false, 0.0, frames); })
-                        && TolvaBench::addPerFrame ("processor.bounce", sampleRate, [] (int frames)
-                                                    { play (true, 0.0, frames); })
-                        && TolvaBench::addPerFrame ("processor.bounce_long_map", sampleRate, [] (int frames)
-                                                    { play (true, 110.0, frames); });
+const bool registered = TolvaBench::addPerFrame ("processor.live_meter", sampleRate, [] (int frames) { liveMeter (frames); })
+                        && TolvaBench::addPerFrame ("processor.playback", sampleRate, [] (int frames) { play (false, 0.0, frames); })
+                        && TolvaBench::addPerFrame ("processor.bounce", sampleRate, [] (int frames) { play (true, 0.0, frames); })
+                        && TolvaBench::addPerFrame ("processor.bounce_long_map", sampleRate, [] (int frames) { play (true, 110.0, frames); });
 
 } // namespace

@@ -30,7 +30,10 @@ namespace
     struct FreeWith
     {
         template <typename T>
-        void operator() (T* p) const { release (&p); }
+        void operator() (T* p) const
+        {
+            release (&p);
+        }
     };
 
     struct FreeIo
@@ -54,15 +57,20 @@ namespace
 
         switch (whence & ~AVSEEK_FORCE)
         {
-            case AVSEEK_SIZE: return stream.getTotalLength();
-            case SEEK_SET: break;
-            case SEEK_CUR: offset += stream.getPosition(); break;
+            case AVSEEK_SIZE:
+                return stream.getTotalLength();
+            case SEEK_SET:
+                break;
+            case SEEK_CUR:
+                offset += stream.getPosition();
+                break;
             case SEEK_END:
                 if (stream.getTotalLength() < 0)
                     return AVERROR (ENOSYS);
                 offset += stream.getTotalLength();
                 break;
-            default: return AVERROR (EINVAL);
+            default:
+                return AVERROR (EINVAL);
         }
 
         return stream.setPosition (offset) ? offset : AVERROR (EIO);
@@ -76,10 +84,10 @@ namespace
     {
         const auto* b = packet.data;
         return packet.size >= 4 && b[0] == 0xff && (b[1] & 0xe0) == 0xe0
-            && ((b[1] >> 3) & 3) != 1   // version reserved
-            && ((b[1] >> 1) & 3) != 0   // layer reserved
-            && (b[2] >> 4) != 0 && (b[2] >> 4) != 15 // free format, bad bit rate
-            && ((b[2] >> 2) & 3) != 3;  // rate reserved
+               && ((b[1] >> 3) & 3) != 1                // version reserved
+               && ((b[1] >> 1) & 3) != 0                // layer reserved
+               && (b[2] >> 4) != 0 && (b[2] >> 4) != 15 // free format, bad bit rate
+               && ((b[2] >> 2) & 3) != 3;               // rate reserved
     }
 
     /** Samples trimmed from the decoder's output for this packet (the encoder delay at the
@@ -100,7 +108,8 @@ namespace
     {
     public:
         FFmpegReader (juce::InputStream* stream, const AVInputFormat* demuxer, bool mpegAudio)
-            : juce::AudioFormatReader (stream, "FFmpeg"), framesOnly (mpegAudio)
+            : juce::AudioFormatReader (stream, "FFmpeg")
+            , framesOnly (mpegAudio)
         {
             usesFloatingPointData = true;
             bitsPerSample = 32;
@@ -111,7 +120,8 @@ namespace
             original learnt by reading the file through instead of reading it again.
         */
         FFmpegReader (juce::InputStream* stream, const FFmpegReader& original)
-            : juce::AudioFormatReader (stream, "FFmpeg"), framesOnly (original.framesOnly)
+            : juce::AudioFormatReader (stream, "FFmpeg")
+            , framesOnly (original.framesOnly)
         {
             usesFloatingPointData = true;
             bitsPerSample = 32;
@@ -284,7 +294,7 @@ namespace
 
             // An index that lists more packets than could be read belongs to a file cut short.
             return streamPackets >= avformat_index_get_entries_count (format->streams[streamIndex])
-                && firstTimestamp != AV_NOPTS_VALUE && declaredDuration > 0;
+                   && firstTimestamp != AV_NOPTS_VALUE && declaredDuration > 0;
         }
 
         /** A twin's facts and index from its original. The MP3 demuxer knows exactly where
@@ -567,11 +577,10 @@ namespace
 
 FFmpegAudioFormat::FFmpegAudioFormat (Container c)
     : juce::AudioFormat (c == Container::mp3 ? "MP3 (FFmpeg)" : "MPEG-4 audio (FFmpeg)",
-                         c == Container::mp3 ? ".mp3" : ".m4a .m4b"),
-      container (c)
+                         c == Container::mp3 ? ".mp3" : ".m4a .m4b")
+    , container (c)
 {
-    [[maybe_unused]] static const bool quiet = []
-    {
+    [[maybe_unused]] static const bool quiet = [] {
         av_log_set_level (AV_LOG_QUIET);
         return true;
     }();

@@ -7,34 +7,34 @@ namespace Tolva
 
 namespace
 {
-// Progress is published only in steps this large, to bound the lock traffic and the
-// repaints it causes; a part is short, so its steps are coarser.
-constexpr float fileStep = 0.02f;
-constexpr float partStep = 0.05f;
+    // Progress is published only in steps this large, to bound the lock traffic and the
+    // repaints it causes; a part is short, so its steps are coarser.
+    constexpr float fileStep = 0.02f;
+    constexpr float partStep = 0.05f;
 
-// Whole files decode and meter at full speed on each thread, so half the logical
-// processors leave the machine usable, and four already saturate a disk.
-int fileThreads()
-{
-    const int cpus = juce::SystemStats::getNumCpus();
-    return cpus < 2 ? 1 : juce::jmin (cpus / 2, 4);
-}
+    // Whole files decode and meter at full speed on each thread, so half the logical
+    // processors leave the machine usable, and four already saturate a disk.
+    int fileThreads()
+    {
+        const int cpus = juce::SystemStats::getNumCpus();
+        return cpus < 2 ? 1 : juce::jmin (cpus / 2, 4);
+    }
 
-int stateOf (const FileResult& result)
-{
-    return result.error.isEmpty() ? FileBatch::done : FileBatch::failed;
-}
+    int stateOf (const FileResult& result)
+    {
+        return result.error.isEmpty() ? FileBatch::done : FileBatch::failed;
+    }
 
-// No part, under a new part generation, so that a part job still running retires.
-void resetPart (FileBatch::Entry& e)
-{
-    e.partFrom = 0.0f;
-    e.partTo = 0.0f;
-    e.partState = FileBatch::idle;
-    e.partProgress = 0.0f;
-    e.part = {};
-    ++e.partGeneration;
-}
+    // No part, under a new part generation, so that a part job still running retires.
+    void resetPart (FileBatch::Entry& e)
+    {
+        e.partFrom = 0.0f;
+        e.partTo = 0.0f;
+        e.partState = FileBatch::idle;
+        e.partProgress = 0.0f;
+        e.part = {};
+        ++e.partGeneration;
+    }
 } // namespace
 
 //==============================================================================
@@ -64,8 +64,7 @@ public:
 
         auto result = batch->measure (
             entry->file,
-            [this, &last] (float x)
-            {
+            [this, &last] (float x) {
                 if (x - last >= fileStep)
                 {
                     last = x;
@@ -77,12 +76,11 @@ public:
             0.0,
             -1.0);
 
-        publish ([this, &result]
-                 {
-                     entry->state = stateOf (result);
-                     entry->progress = 1.0f;
-                     entry->result = std::move (result);
-                 });
+        publish ([this, &result] {
+            entry->state = stateOf (result);
+            entry->progress = 1.0f;
+            entry->result = std::move (result);
+        });
 
         return jobHasFinished;
     }
@@ -145,8 +143,7 @@ public:
 
         auto result = batch->measure (
             entry->file,
-            [this, &last] (float x)
-            {
+            [this, &last] (float x) {
                 const std::lock_guard lock (batch->mutex);
 
                 if (! isCurrent())

@@ -34,25 +34,25 @@ public:
     /** Measuring state of a whole file (`Entry::state`) or of its part (`Entry::partState`). */
     enum State
     {
-        idle = 0,   // file: queued, not started;  part: none
-        busy = 1,   // file: being measured;       part: requested, queued or being measured
-        done = 2,   // measured; the result's error is empty
-        failed = 3  // measured; the result's error says why
+        idle = 0,  // file: queued, not started;  part: none
+        busy = 1,  // file: being measured;       part: requested, queued or being measured
+        done = 2,  // measured; the result's error is empty
+        failed = 3 // measured; the result's error says why
     };
 
     /** One file. The batch holds entries by shared pointer; callers get value copies. */
     struct Entry
     {
-        juce::File file;         // never changed after the entry is made
-        int state = idle;        // State
-        float progress = 0.0f;   // 0..1, 1 once the result is in
-        FileResult result;       // default until the whole file is measured
-        float partFrom = 0.0f;   // requested part in seconds; 0 and 0 = no part
+        juce::File file;       // never changed after the entry is made
+        int state = idle;      // State
+        float progress = 0.0f; // 0..1, 1 once the result is in
+        FileResult result;     // default until the whole file is measured
+        float partFrom = 0.0f; // requested part in seconds; 0 and 0 = no part
         float partTo = 0.0f;
-        int partState = idle;    // State
+        int partState = idle; // State
         float partProgress = 0.0f;
-        FileResult part;         // default until the part is measured
-        int partGeneration = 0;  // +1 at every part request and clearPart(); a part job publishes only while it matches
+        FileResult part;        // default until the part is measured
+        int partGeneration = 0; // +1 at every part request and clearPart(); a part job publishes only while it matches
     };
 
     /** What measures a file or a part of it; measureFile, or a stand-in in tests.

@@ -22,7 +22,7 @@ inline std::size_t id3v2Bytes (const unsigned char* data, std::size_t size) noex
 
     // The body's size: four 7-bit bytes, most significant first.
     const std::size_t body = (std::size_t (data[6] & 0x7f) << 21) | (std::size_t (data[7] & 0x7f) << 14)
-                           | (std::size_t (data[8] & 0x7f) << 7) | std::size_t (data[9] & 0x7f);
+                             | (std::size_t (data[8] & 0x7f) << 7) | std::size_t (data[9] & 0x7f);
     const bool footer = (data[5] & 0x10) != 0;
     return 10 + body + (footer ? 10 : 0);
 }

@@ -28,13 +28,20 @@ const char* FileFacts::nameOf (int format)
 {
     switch (format)
     {
-        case FileFacts::wav: return "WAV";
-        case FileFacts::aiff: return "AIFF";
-        case FileFacts::flac: return "FLAC";
-        case FileFacts::mp3: return "MP3";
-        case FileFacts::m4b: return "M4B";
-        case FileFacts::m4a: return "M4A";
-        default: return "audio";
+        case FileFacts::wav:
+            return "WAV";
+        case FileFacts::aiff:
+            return "AIFF";
+        case FileFacts::flac:
+            return "FLAC";
+        case FileFacts::mp3:
+            return "MP3";
+        case FileFacts::m4b:
+            return "M4B";
+        case FileFacts::m4a:
+            return "M4A";
+        default:
+            return "audio";
     }
 }
 

@@ -24,10 +24,10 @@ struct FileFacts
     int format = none;
     juce::String fileName; // name with extension, without folders
     float sampleRate = 0.0f;
-    int channels = 0;      // at most 2: a file with more reports 2
-    int minKbps = 0;       // lowest MP3 frame bit rate; 0 when not MP3 or no frame found
+    int channels = 0; // at most 2: a file with more reports 2
+    int minKbps = 0;  // lowest MP3 frame bit rate; 0 when not MP3 or no frame found
     int maxKbps = 0;
-    bool cbr = false;      // at least one frame counted and minKbps == maxKbps
+    bool cbr = false;       // at least one frame counted and minKbps == maxKbps
     float partFrom = -1.0f; // measured part, in seconds; -1 = the whole file
     float partTo = -1.0f;
 

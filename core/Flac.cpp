@@ -76,7 +76,7 @@ namespace
         stream.channels = ((info[12] >> 1) & 7) + 1;
         stream.bits = ((info[12] & 1) << 4 | info[13] >> 4) + 1;
         stream.total = (juce::int64) (info[13] & 0x0f) << 32 | (juce::int64) info[14] << 24
-                     | (juce::int64) info[15] << 16 | (juce::int64) info[16] << 8 | (juce::int64) info[17];
+                       | (juce::int64) info[15] << 16 | (juce::int64) info[16] << 8 | (juce::int64) info[17];
 
         for (bool last = false; ! last && at < size;)
         {
@@ -137,8 +137,10 @@ namespace
             return {};
 
         const int continuation = ones == 0 ? 0 : ones - 1;
-        const std::size_t extraBlock = blockCode == 6 ? 1 : blockCode == 7 ? 2 : 0;
-        const std::size_t extraRate = rateCode == 12 ? 1 : rateCode == 13 || rateCode == 14 ? 2 : 0;
+        const std::size_t extraBlock = blockCode == 6 ? 1 : blockCode == 7 ? 2
+                                                                           : 0;
+        const std::size_t extraRate = rateCode == 12 ? 1 : rateCode == 13 || rateCode == 14 ? 2
+                                                                                            : 0;
 
         if (room < at + 1 + (std::size_t) continuation + extraBlock + extraRate + 1)
             return {};
@@ -170,10 +172,10 @@ namespace
         at += extraBlock;
 
         static constexpr int rateOfCode[12] = { 0, 88200, 176400, 192000, 8000, 16000, 22050, 24000, 32000, 44100, 48000, 96000 };
-        const int rate = rateCode < 12 ? rateOfCode[rateCode]
-                       : rateCode == 12 ? header[at] * 1000
-                       : rateCode == 13 ? header[at] << 8 | header[at + 1]
-                                        : (header[at] << 8 | header[at + 1]) * 10;
+        const int rate = rateCode < 12    ? rateOfCode[rateCode]
+                         : rateCode == 12 ? header[at] * 1000
+                         : rateCode == 13 ? header[at] << 8 | header[at + 1]
+                                          : (header[at] << 8 | header[at + 1]) * 10;
         at += extraRate;
 
         if (rateCode != 0 && rate != stream.sampleRate)
@@ -227,8 +229,8 @@ juce::int64 wholeSamples (const unsigned char* data, std::size_t size)
     // a header that understates the largest frame only makes the answer "can't tell".
     const juce::int64 fixedBlock = firstFrame->blockSize; // a fixed stream's frames all have the first one's size
     const std::size_t frameBound = stream->maxFrame > 0
-                                     ? (std::size_t) stream->maxFrame
-                                     : (std::size_t) (stream->maxBlock > 0 ? stream->maxBlock : 65536) * (std::size_t) stream->channels * 4 + 32;
+                                       ? (std::size_t) stream->maxFrame
+                                       : (std::size_t) (stream->maxBlock > 0 ? stream->maxBlock : 65536) * (std::size_t) stream->channels * 4 + 32;
     const std::size_t reach = 3 * frameBound + 4096;
     const std::size_t from = size - start > reach ? size - reach : start;
 

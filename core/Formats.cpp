@@ -28,7 +28,10 @@ namespace
     class ShortReadWatch final : public juce::InputStream
     {
     public:
-        explicit ShortReadWatch (const juce::File& file) : stream (file) {}
+        explicit ShortReadWatch (const juce::File& file)
+            : stream (file)
+        {
+        }
 
         bool openedOk() const { return stream.openedOk(); }
 
@@ -83,8 +86,8 @@ namespace
         bool readSamples (int* const* dest, int numDest, int offset, juce::int64 start, int count) override
         {
             return source->readSamples (dest, numDest, offset, start, count)
-                && std::min (start + count, lengthInSamples) <= held
-                && (watch == nullptr || ! watch->cameUpShort);
+                   && std::min (start + count, lengthInSamples) <= held
+                   && (watch == nullptr || ! watch->cameUpShort);
         }
 
         /** Another reader of the same file, or nullptr when it does not open as this one did.
@@ -195,7 +198,8 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, con
         if (format == all.list[1] && ! Aiff::entriesFitTheirChunks (file))
             continue;
 
-        if (auto reader = pcm ? openPcm (*format, file) : flac ? openFlac (*format, file) : openWith (*format, file))
+        if (auto reader = pcm ? openPcm (*format, file) : flac ? openFlac (*format, file)
+                                                               : openWith (*format, file))
             return reader;
     }
 

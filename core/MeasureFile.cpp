@@ -24,8 +24,8 @@ namespace Tolva
 
 namespace
 {
-    constexpr int slabSamples = 1 << 18;  // decoded, metered and scanned for the true peak per pass
-    constexpr int readSamples = 1 << 14;  // per call to the decoder, so that its buffers stay small
+    constexpr int slabSamples = 1 << 18;                      // decoded, metered and scanned for the true peak per pass
+    constexpr int readSamples = 1 << 14;                      // per call to the decoder, so that its buffers stay small
     constexpr int carrySamples = dacu::TruePeakMeter::length; // 48: what a true-peak value looks back on
     constexpr int maxPeakThreads = 8;
     constexpr int stretchSlabs = 2; // slabs a twin decodes in a row: each stretch costs a seek and a run-up of a few frames
@@ -70,8 +70,7 @@ namespace
                                                       : std::async (std::launch::deferred, [] { return Mp3::FileScan {}; });
         std::optional<Mp3::FileScan> scanned;
 
-        const auto scan = [&]() -> const Mp3::FileScan&
-        {
+        const auto scan = [&]() -> const Mp3::FileScan& {
             if (! scanned)
                 scanned = scanning.get();
 
@@ -143,7 +142,10 @@ namespace
     */
     struct Slot
     {
-        Slot (int channels, int length) : samples (channels, length) {}
+        Slot (int channels, int length)
+            : samples (channels, length)
+        {
+        }
 
         juce::AudioBuffer<float> samples; // written by a decode job, then read by the slab's jobs
         float carry[2][carrySamples] {};  // written by the calling thread while the slab may be decoding
@@ -388,8 +390,7 @@ namespace
             unfinished = jobs + 1;
 
             // The meter sees every sample once and in order.
-            pool.addJob ([this, &slot, slab]
-            {
+            pool.addJob ([this, &slot, slab] {
                 meter.process (channelOf (slot, 0), channelOf (slot, 1), channels, slab);
                 jobFinished();
             });
@@ -399,8 +400,7 @@ namespace
                 const int a = k * per;
                 const int b = std::min (a + per, slab);
 
-                pool.addJob ([this, &slot, carried, k, a, b]
-                {
+                pool.addJob ([this, &slot, carried, k, a, b] {
                     peaks[(size_t) k] = truePeakOf (designed, slot, carried, a, b, channels);
                     jobFinished();
                 });
@@ -444,12 +444,12 @@ namespace
         std::mutex mutex;
         std::condition_variable changed;
         std::vector<juce::int64> states = std::vector<juce::int64> (slots.size(), -1); // per slot: the slab decoded into it
-        std::vector<bool> busy;                                                             // per reader: a decode job has it
-        juce::int64 consumed = 0;                                                           // slabs metered: their slots are free
-        juce::int64 nextStretch = 0;                                                        // the next stretch to decode
-        juce::int64 failedAt = std::numeric_limits<juce::int64>::max();                    // the first slab whose read failed
-        int decoding = 0;                                                                   // decode jobs queued or running
-        bool stopping = false;                                                              // start no more, stop at the next slab
+        std::vector<bool> busy;                                                        // per reader: a decode job has it
+        juce::int64 consumed = 0;                                                      // slabs metered: their slots are free
+        juce::int64 nextStretch = 0;                                                   // the next stretch to decode
+        juce::int64 failedAt = std::numeric_limits<juce::int64>::max();                // the first slab whose read failed
+        int decoding = 0;                                                              // decode jobs queued or running
+        bool stopping = false;                                                         // start no more, stop at the next slab
 
         juce::SharedResourcePointer<DecodeThreads> decoders;
 

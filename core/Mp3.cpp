@@ -85,9 +85,9 @@ FileScan scan (const unsigned char* data, std::size_t size)
         const std::size_t next = p + (std::size_t) h.frameBytes;
 
         const bool accepted = h.valid
-                           && ((next + 4 > size && p == inSync)
-                               || (next + 4 <= size && readHeader (data + next).valid)
-                               || (next + 3 <= size && startsWith (data + next, "TAG")));
+                              && ((next + 4 > size && p == inSync)
+                                  || (next + 4 <= size && readHeader (data + next).valid)
+                                  || (next + 3 <= size && startsWith (data + next, "TAG")));
 
         if (! accepted)
         {

@@ -26,8 +26,8 @@ struct Header
 */
 struct FileScan
 {
-    int frames = 0;        // frames counted; a leading Xing, Info or VBRI frame is not one
-    int minKbps = 0;       // 0 when no frame was counted
+    int frames = 0;  // frames counted; a leading Xing, Info or VBRI frame is not one
+    int minKbps = 0; // 0 when no frame was counted
     int maxKbps = 0;
     int frameRate = 0;     // Hz, of the last frame counted (or of the information frame); 0 when none
     bool mpeg1 = true;     // the last frame counted is MPEG-1; true when none was counted

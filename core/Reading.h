@@ -31,9 +31,9 @@ struct Reading
     float tail = -1.0f;       // room tone after the last voice, same conventions
     bool headSilent = false;  // most of the head is digital silence
     bool tailSilent = false;
-    float gapSilence = 0.0f;  // dead silence in runs of 260 ms or more inside the audio
-    bool noiseGated = false;  // the pauses are digital silence, so no floor (noise is -100)
-    int channels = 0;         // 1 or 2, never more
+    float gapSilence = 0.0f; // dead silence in runs of 260 ms or more inside the audio
+    bool noiseGated = false; // the pauses are digital silence, so no floor (noise is -100)
+    int channels = 0;        // 1 or 2, never more
     bool sameChannels = false;
     float sampleRate = 0.0f;
     float startSeconds = -1.0f; // host position at the start of a live pass; -1 = none

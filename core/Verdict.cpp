@@ -63,11 +63,11 @@ juce::String lufsText()
 struct Levels
 {
     explicit Levels (const Reading& reading)
-        : average (round1 (reading.rms)),
-          peak (round1 (reading.peak)),
-          noise (round1 (reading.noise)),
-          truePeak (round1 (reading.truePeak)),
-          floorKnown (reading.noise > -99.0f)
+        : average (round1 (reading.rms))
+        , peak (round1 (reading.peak))
+        , noise (round1 (reading.noise))
+        , truePeak (round1 (reading.truePeak))
+        , floorKnown (reading.noise > -99.0f)
     {
     }
 
@@ -196,7 +196,10 @@ class Judgement
 {
 public:
     Judgement (const Reading& judged, const History* overs, const FileFacts* file)
-        : reading (judged), history (overs), facts (file), rounded (judged)
+        : reading (judged)
+        , history (overs)
+        , facts (file)
+        , rounded (judged)
     {
     }
 
@@ -416,7 +419,7 @@ private:
         {
             // Without a measured floor there is no level to tell after the raise.
             add (Step::note, rounded.floorKnown ? "Noise floor: no change needed (" + Words::db (rounded.noise + plan.gain) + " after the raise, still a pass)"
-                                        : juce::String ("Noise floor: no change needed (none measured in the pauses)"));
+                                                : juce::String ("Noise floor: no change needed (none measured in the pauses)"));
         }
 
         if (plan.keepLevel)
@@ -481,8 +484,7 @@ private:
 
         verdict.edit = true;
 
-        auto& step = add (Step::caution, reading.gapSilence >= deadSilence ? "Dead silence between words: " + Words::tenths (reading.gapSilence) + " s of the gaps"
-                                                                            : juce::String ("Dead silence between words: every pause"),
+        auto& step = add (Step::caution, reading.gapSilence >= deadSilence ? "Dead silence between words: " + Words::tenths (reading.gapSilence) + " s of the gaps" : juce::String ("Dead silence between words: every pause"),
                           { "It sounds like an edit: ACX wants room tone throughout." });
 
         if (reading.noiseGated)

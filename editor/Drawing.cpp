@@ -90,8 +90,7 @@ void drawMark (juce::Graphics& g, juce::Rectangle<float> area, const juce::Strin
 
     // Symbols are drawn as vectors, never as font glyphs, so that they look the same
     // in every face and at every size.
-    const auto line = [&] (std::initializer_list<juce::Point<float>> offsets)
-    {
+    const auto line = [&] (std::initializer_list<juce::Point<float>> offsets) {
         juce::Path path;
         bool first = true;
 

@@ -4,8 +4,7 @@ EditorEnvironment EditorEnvironment::system()
 {
     EditorEnvironment e;
 
-    e.mainUserArea = []() -> std::optional<juce::Rectangle<int>>
-    {
+    e.mainUserArea = []() -> std::optional<juce::Rectangle<int>> {
         if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
             return display->userArea;
 
@@ -19,8 +18,7 @@ EditorEnvironment EditorEnvironment::system()
     e.copyToClipboard = [] (const juce::String& text) { juce::SystemClipboard::copyTextToClipboard (text); };
     e.openUrl = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
 
-    e.launchChooser = [] (juce::FileChooser& chooser, int flags, std::function<void (const juce::Array<juce::File>&)> done)
-    {
+    e.launchChooser = [] (juce::FileChooser& chooser, int flags, std::function<void (const juce::Array<juce::File>&)> done) {
         chooser.launchAsync (flags, [done = std::move (done)] (const juce::FileChooser& c) { done (c.getResults()); });
     };
 

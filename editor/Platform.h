@@ -7,16 +7,16 @@
     plugin may be installed. One implementation per platform (editor/linux/). */
 namespace Tolva::platform
 {
-    /** The name of the modifier of the zoom keys, as texts write it ("Ctrl"). */
-    juce::String commandKeyName();
+/** The name of the modifier of the zoom keys, as texts write it ("Ctrl"). */
+juce::String commandKeyName();
 
-    /** Whether that modifier is held. */
-    bool isCommandDown (const juce::ModifierKeys& modifiers);
+/** Whether that modifier is held. */
+bool isCommandDown (const juce::ModifierKeys& modifiers);
 
-    /** The plugin formats the product ships in, as texts list them ("VST3, LV2"). */
-    juce::String pluginFormats();
+/** The plugin formats the product ships in, as texts list them ("VST3, LV2"). */
+juce::String pluginFormats();
 
-    /** The bundles whose presence means the sibling plugin is installed, in the order they
-        are tested (the first that exists answers). */
-    juce::Array<juce::File> siblingPluginBundles();
+/** The bundles whose presence means the sibling plugin is installed, in the order they
+    are tested (the first that exists answers). */
+juce::Array<juce::File> siblingPluginBundles();
 } // namespace Tolva::platform

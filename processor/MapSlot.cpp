@@ -41,8 +41,7 @@ void MapSlot::write (const History& map, int passNumber) noexcept
 
 std::optional<std::uint32_t> MapSlot::read (History& map, int& passNumber) const noexcept
 {
-    return sequence.read ([&]
-    {
+    return sequence.read ([&] {
         // Clamped before use: a count from a write that is being overtaken is
         // thrown away with the copy, but must not reach past the arrays first.
         map.binCount = std::clamp (binCount.load (acquire), 0, History::maxBins);

@@ -56,8 +56,7 @@ std::optional<std::uint32_t> ReadingSlot::read (Reading& reading) const noexcept
 {
     Words w;
 
-    const auto written = sequence.read ([&]
-    {
+    const auto written = sequence.read ([&] {
         for (int i = 0; i < wordCount; ++i)
             w[(size_t) i] = words[i].load (std::memory_order_acquire);
     });

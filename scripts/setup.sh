@@ -19,6 +19,8 @@ TOLVA_PACKAGES=(
     ardour python3
     # The fuzzing tree (scripts/fuzz): clang with libFuzzer and the sanitizers.
     clang libclang-rt-14-dev
+    # The format every C++ file keeps (scripts/format --check, run by scripts/test).
+    clang-format
 )
 
 tolva_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

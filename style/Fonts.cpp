@@ -28,8 +28,7 @@ namespace
 
 juce::Font printed (float size, int weight)
 {
-    const auto& faces = dacu::ReleasedAtShutdown<Printed>::get ([]
-    {
+    const auto& faces = dacu::ReleasedAtShutdown<Printed>::get ([] {
         const bool kept = licences().isNotEmpty();
         return Printed { kept,
                          dacu::fonts::embeddedTypeface (QuarnAssets::IBMPlexSansCondensedRegular_ttf, QuarnAssets::IBMPlexSansCondensedRegular_ttfSize),
@@ -43,8 +42,7 @@ juce::Font printed (float size, int weight)
 
 juce::Font wordmark (float size, Wordmark weight)
 {
-    const auto& faces = dacu::ReleasedAtShutdown<Display>::get ([]
-    {
+    const auto& faces = dacu::ReleasedAtShutdown<Display>::get ([] {
         const bool kept = licences().isNotEmpty();
         return Display { kept,
                          dacu::fonts::embeddedTypeface (QuarnAssets::UnboundedLight_ttf, QuarnAssets::UnboundedLight_ttfSize),
@@ -65,8 +63,8 @@ juce::Font caps (float size)
 juce::String licences()
 {
     return juce::String::fromUTF8 (QuarnAssets::IBMPlexSansCondensedOFL_txt, QuarnAssets::IBMPlexSansCondensedOFL_txtSize)
-         + "\n\n"
-         + juce::String::fromUTF8 (QuarnAssets::UnboundedOFL_txt, QuarnAssets::UnboundedOFL_txtSize);
+           + "\n\n"
+           + juce::String::fromUTF8 (QuarnAssets::UnboundedOFL_txt, QuarnAssets::UnboundedOFL_txtSize);
 }
 
 } // namespace quarn::style::fonts

@@ -140,13 +140,12 @@ void drawShadowForPath (juce::Graphics& g, const juce::DropShadow& shadow, const
             key.add (value);
 
         drawsSomething = drawsSomething
-                      || element.elementType == juce::Path::Iterator::lineTo
-                      || element.elementType == juce::Path::Iterator::quadraticTo
-                      || element.elementType == juce::Path::Iterator::cubicTo;
+                         || element.elementType == juce::Path::Iterator::lineTo
+                         || element.elementType == juce::Path::Iterator::quadraticTo
+                         || element.elementType == juce::Path::Iterator::cubicTo;
     }
 
-    const auto& mask = cache->mask (key.hash, [&]
-    {
+    const auto& mask = cache->mask (key.hash, [&] {
         juce::Image image (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true, maskType);
 
         if (drawsSomething)

@@ -23,8 +23,7 @@ namespace
 
     const Drawings& drawings()
     {
-        return dacu::ReleasedAtShutdown<Drawings>::get ([]
-        {
+        return dacu::ReleasedAtShutdown<Drawings>::get ([] {
             Drawings made;
             made.plain = parse (QuarnAssets::quarnwordmark_svg, QuarnAssets::quarnwordmark_svgSize);
             made.logo = parse (QuarnAssets::quarnblockwordmark_svg, QuarnAssets::quarnblockwordmark_svgSize);

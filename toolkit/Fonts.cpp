@@ -29,8 +29,7 @@ namespace
 
     const Sans& sansFaces()
     {
-        return ReleasedAtShutdown<Sans>::get ([]
-        {
+        return ReleasedAtShutdown<Sans>::get ([] {
             const bool kept = licences().isNotEmpty();
             return Sans { kept,
                           embeddedTypeface (DacuFonts::InterRegular_ttf, DacuFonts::InterRegular_ttfSize),
@@ -69,8 +68,7 @@ juce::Font sans (float size, Weight weight)
 
 juce::Font mono (float size, bool bold)
 {
-    const auto& faces = ReleasedAtShutdown<Mono>::get ([]
-    {
+    const auto& faces = ReleasedAtShutdown<Mono>::get ([] {
         return Mono { embeddedTypeface (DacuFonts::JetBrainsMonoRegular_ttf, DacuFonts::JetBrainsMonoRegular_ttfSize),
                       embeddedTypeface (DacuFonts::JetBrainsMonoBold_ttf, DacuFonts::JetBrainsMonoBold_ttfSize) };
     });
@@ -80,8 +78,7 @@ juce::Font mono (float size, bool bold)
 
 juce::Font brand (float size)
 {
-    const auto& faces = ReleasedAtShutdown<Brand>::get ([]
-    {
+    const auto& faces = ReleasedAtShutdown<Brand>::get ([] {
         return Brand { embeddedTypeface (DacuFonts::MichromaRegular_ttf, DacuFonts::MichromaRegular_ttfSize) };
     });
 

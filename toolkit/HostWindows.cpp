@@ -43,8 +43,7 @@ void KeepClickable::timerCallback()
     window.setBounds (window.getX(), window.getY(), width, height + 1);
 
     // Restored on the next turn of the message loop, so the host sees two layouts.
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::Component> (&window), width, height]
-    {
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::Component> (&window), width, height] {
         if (auto* w = safe.getComponent())
             w->setBounds (w->getX(), w->getY(), width, height);
     });

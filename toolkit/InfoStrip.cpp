@@ -12,8 +12,8 @@ namespace
     const juce::String switchKey { "infoStrip" };
 
     constexpr int buttonSize = 22;
-    constexpr int gap = 12; // between the button and the rule or the text
-    constexpr int pollInterval = 66; // ms: the strip follows the pointer this often
+    constexpr int gap = 12;                 // between the button and the rule or the text
+    constexpr int pollInterval = 66;        // ms: the strip follows the pointer this often
     constexpr int fileCheckInterval = 1000; // ms: another plugin's switch is seen this late
 } // namespace
 

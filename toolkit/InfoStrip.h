@@ -98,16 +98,16 @@ private:
 
 public:
     // The owner may change these at any time, then repaint the strip.
-    juce::Colour nameColour = colours::accent;     // the upper-case name and the lit glyph
-    juce::Colour textColour = colours::textMuted;  // descriptions, idle text and the hint
-    juce::Colour ruleColour = colours::divider;    // the 1 px rule along the top
+    juce::Colour nameColour = colours::accent;       // the upper-case name and the lit glyph
+    juce::Colour textColour = colours::textMuted;    // descriptions, idle text and the hint
+    juce::Colour ruleColour = colours::divider;      // the 1 px rule along the top
     juce::Colour glyphColour = colours::textPrimary; // the unlit glyph
-    bool glyphInfo = false;                        // the button shows "i" instead of "?"
+    bool glyphInfo = false;                          // the button shows "i" instead of "?"
 
 private:
     HelpButton help;
     juce::Rectangle<int> textArea;
-    juce::String name;        // help shown now; empty: none
+    juce::String name; // help shown now; empty: none
     juce::String description;
 
 public:

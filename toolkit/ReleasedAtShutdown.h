@@ -44,7 +44,10 @@ public:
     }
 
 private:
-    explicit ReleasedAtShutdown (Value made) : value (std::move (made)) {}
+    explicit ReleasedAtShutdown (Value made)
+        : value (std::move (made))
+    {
+    }
 
     const Value value;
 

@@ -13,9 +13,7 @@ namespace
     // Violet at the origin, the accent halfway, pink at either end of the range.
     juce::Colour heatColour (float angle, float originAngle, float startAngle, float endAngle)
     {
-        const auto p = juce::jlimit (0.0f, 1.0f, angle >= originAngle
-                                                     ? (angle - originAngle) / std::max (endAngle - originAngle, 0.001f)
-                                                     : (originAngle - angle) / std::max (originAngle - startAngle, 0.001f));
+        const auto p = juce::jlimit (0.0f, 1.0f, angle >= originAngle ? (angle - originAngle) / std::max (endAngle - originAngle, 0.001f) : (originAngle - angle) / std::max (originAngle - startAngle, 0.001f));
 
         return p < 0.5f ? juce::Colour (0xFF5B4BC4).interpolatedWith (colours::accent, 2.0f * p)
                         : colours::accent.colour().interpolatedWith (juce::Colour (0xFFE86BD8), 2.0f * (p - 0.5f));
@@ -46,8 +44,7 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
 
     const auto enabled = slider.isEnabled();
     const auto fade = enabled ? 1.0f : 0.35f;
-    const auto faded = [fade] (juce::Colour c)
-    {
+    const auto faded = [fade] (juce::Colour c) {
         return c.withAlpha ((juce::uint8) std::min (255, juce::roundToInt (c.getAlpha() * fade)));
     };
 
@@ -82,8 +79,7 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
 
         if (enabled && (bool) knobProperties[properties::heat])
         {
-            const auto heat = [&] (float angle)
-            {
+            const auto heat = [&] (float angle) {
                 return heatColour (angle, originAngle, rotaryStartAngle, rotaryEndAngle).brighter (halo);
             };
 

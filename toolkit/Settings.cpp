@@ -45,7 +45,7 @@ namespace
 
         const auto difference = std::abs (a - b);
         return difference <= std::numeric_limits<double>::min()
-            || difference <= std::numeric_limits<double>::epsilon() * std::max (std::abs (a), std::abs (b));
+               || difference <= std::numeric_limits<double>::epsilon() * std::max (std::abs (a), std::abs (b));
     }
 
     juce::String zoomKey (const juce::String& name)
@@ -91,11 +91,9 @@ namespace
             if (text[i] != '&')
                 continue;
 
-            const auto follows = [&] (std::string_view name)
-            {
+            const auto follows = [&] (std::string_view name) {
                 return size - i - 1 >= name.size()
-                    && std::equal (name.begin(), name.end(), text + i + 1, [] (char a, char b)
-                                   { return a == (char) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) b); });
+                       && std::equal (name.begin(), name.end(), text + i + 1, [] (char a, char b) { return a == (char) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) b); });
             };
 
             if (! (follows ("#") || follows ("amp;") || follows ("lt;") || follows ("gt;") || follows ("quot;") || follows ("apos;")))
@@ -163,8 +161,7 @@ namespace
 std::unique_ptr<juce::PropertiesFile> open (const juce::String& name)
 {
     const auto options = optionsFor (name);
-    const auto file = userFolder().getChildFile (options.folderName)
-                          .getChildFile (options.applicationName + "." + options.filenameSuffix);
+    const auto file = userFolder().getChildFile (options.folderName).getChildFile (options.applicationName + "." + options.filenameSuffix);
 
     // With no file behind it, the store reads as empty and never saves.
     return std::make_unique<juce::PropertiesFile> (setAsideIfUnreadable (file) ? file : juce::File(), options);

@@ -13,7 +13,8 @@ int main (int argc, char** argv)
     }
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    const auto result = Tolva::measureFile (file, [] (float) { return true; }, 0.0, -1.0);
+    const auto result = Tolva::measureFile (
+        file, [] (float) { return true; }, 0.0, -1.0);
 
     if (result.error.isNotEmpty())
     {

@@ -34,7 +34,8 @@ juce::String run (const juce::StringArray& command)
     process.waitForProcessToFinish (60000);
 
     if (process.getExitCode() != 0)
-        ADD_FAILURE() << command.joinIntoString (" ") << " failed:\n" << output;
+        ADD_FAILURE() << command.joinIntoString (" ") << " failed:\n"
+                      << output;
 
     return output;
 }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -135,4 +135,4 @@ namespace
         EXPECT_TRUE (runMessagesUntil (500, [&] { return childOf<About> (editor) == nullptr; }));
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

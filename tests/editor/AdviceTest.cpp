@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -231,4 +231,4 @@ namespace
         EXPECT_EQ (image.getPixelAt (38, juce::roundToInt (list.laid[0].y + list.laid[0].offsets[0] + 2.0f)).getARGB(), Tolva::colours::text.getARGB());
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -207,4 +207,4 @@ namespace
         EXPECT_EQ (row.length.tone, Tone::red);
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

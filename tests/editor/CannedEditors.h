@@ -12,7 +12,7 @@
     smoke tests): a real processor whose records are set as a host's passes would leave
     them, and for the app's files view a file batch fed through its measuring function.
     Message thread, with JUCE's GUI initialised. */
-namespace tolva::test
+namespace TolvaTest
 {
 
 enum class Canned
@@ -280,4 +280,4 @@ private:
     TolvaEditor* shown = nullptr; // the window's content
 };
 
-} // namespace tolva::test
+} // namespace TolvaTest

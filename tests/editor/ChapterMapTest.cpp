@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -543,4 +543,4 @@ namespace
         EXPECT_GT (below.getGreen(), below.getRed() + 5) << below.toDisplayString (true);
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

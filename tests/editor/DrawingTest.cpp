@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -15,8 +15,15 @@ namespace
     TEST (Drawing, DurationRoundsHalvesToEvenAndTakesHoursFromAnHourOn)
     {
         const std::pair<float, const char*> cases[] = {
-            { 0.0f, "0:00" }, { 58.5f, "0:58" }, { 59.5f, "1:00" }, { 247.0f, "4:07" },
-            { 3599.6f, "1:00:00" }, { 3729.0f, "1:02:09" }, { -3.0f, "0:00" }, { NAN, "0:00" }, { INFINITY, "0:00" },
+            { 0.0f, "0:00" },
+            { 58.5f, "0:58" },
+            { 59.5f, "1:00" },
+            { 247.0f, "4:07" },
+            { 3599.6f, "1:00:00" },
+            { 3729.0f, "1:02:09" },
+            { -3.0f, "0:00" },
+            { NAN, "0:00" },
+            { INFINITY, "0:00" },
         };
 
         for (const auto& [seconds, expected] : cases)
@@ -26,7 +33,11 @@ namespace
     TEST (Drawing, NumberHasItsSignAndOneDecimalAndNoSignForZero)
     {
         const std::pair<float, juce::String> cases[] = {
-            { -18.44f, minus + "18.4" }, { 2.25f, "+2.3" }, { 0.04f, "0.0" }, { -0.04f, "0.0" }, { -23.05f, minus + "23.1" },
+            { -18.44f, minus + "18.4" },
+            { 2.25f, "+2.3" },
+            { 0.04f, "0.0" },
+            { -0.04f, "0.0" },
+            { -23.05f, minus + "23.1" },
         };
 
         for (const auto& [dB, expected] : cases)
@@ -82,4 +93,4 @@ namespace
         }
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -170,4 +170,4 @@ namespace
         }
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

@@ -6,6 +6,7 @@
 #include "editor/Theme.h"
 #include "editor/TolvaEditor.h"
 #include "editor/Version.h"
+#include "editor/panels/FilesPanel.h"
 #include "processor/TolvaProcessor.h"
 #include "toolkit/Settings.h"
 
@@ -14,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -366,6 +367,31 @@ namespace
         EXPECT_TRUE (Tolva::colours::dark);
     }
 
+    TEST_F (EditorTest, AThemeChosenWhileTheFilesPanelIsOpenRecoloursItsButtonsAndItsScrollBar)
+    {
+        auto editor = open();
+        TolvaEditorTestAccess access (*editor);
+        editor->addFiles ({ "/nonexistent/a.mp3" });
+        editor->showFileList (true);
+
+        TolvaEditor::FilesPanel* panel = nullptr;
+        for (auto* child : editor->getChildren())
+            if (auto* p = dynamic_cast<TolvaEditor::FilesPanel*> (child))
+                panel = p;
+
+        ASSERT_NE (panel, nullptr);
+        access.chooseTheme (Tolva::theme::lightTheme);
+
+        for (auto* button : { &panel->copyButton, &panel->saveButton, &panel->addButton, &panel->clearButton })
+            EXPECT_EQ (button->getProperties()["dacuArcColour"], juce::var ((juce::int64) 0xFF17181B)) << button->getButtonText();
+
+        // The muted text of the light theme, half covered, on both scroll bars.
+        const juce::Colour thumb (0x804A4D55);
+        EXPECT_EQ (panel->viewport.getVerticalScrollBar().findColour (juce::ScrollBar::thumbColourId), thumb);
+        auto& advice = dynamic_cast<juce::Viewport&> (access.adviceView());
+        EXPECT_EQ (advice.getVerticalScrollBar().findColour (juce::ScrollBar::thumbColourId), thumb);
+    }
+
     TEST_F (EditorTest, OnlyTheExactWordsLightAndAutoLeaveTheDarkTheme)
     {
         for (const auto& [stored, expected] : { std::pair { "Light", 0 }, std::pair { "light", 1 }, std::pair { "auto", 2 },
@@ -433,4 +459,4 @@ namespace
         EXPECT_TRUE (juce::String (Tolva::version).containsOnly ("0123456789."));
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

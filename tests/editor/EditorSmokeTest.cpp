@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -138,4 +138,4 @@ namespace
         Tolva::useColours (true);
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

@@ -3,11 +3,12 @@
 #include "processor/TolvaProcessor.h"
 
 #include "PanelTestSupport.h"
+#include "TolvaEditorTestAccess.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -144,5 +145,48 @@ namespace
         editor.showExportSettings (false);
         EXPECT_EQ (childOf<TolvaEditor::ExportPanel> (editor), nullptr);
     }
+
+    TEST (ExportPanel, InTheFilesViewTheRulesAreAboutTheWholeSelectedFile)
+    {
+        TolvaProcessor processor;
+        TolvaEditor editor (processor);
+        TolvaEditorTestAccess access (editor);
+
+        // A 10-minute chapter with a finished 10 s part on screen: a part of a file would
+        // read as a one-minute file of its own.
+        auto chapter = measured ("Chapter 01.mp3", mp3Facts (48000.0f, 128));
+        chapter.partFrom = 100.0f;
+        chapter.partTo = 110.0f;
+        chapter.partState = Tolva::FileBatch::done;
+        chapter.part.facts = chapter.result.facts;
+        chapter.part.facts.partFrom = 100.0f;
+        chapter.part.facts.partTo = 110.0f;
+        chapter.part.reading = goodReading (48000.0f);
+        chapter.part.reading.seconds = 10.0f;
+
+        const auto opened = [&] (int file) {
+            access.showFiles ({ chapter, checking ("Chapter 02.mp3", Tolva::FileBatch::busy, 0.3f) }, file);
+            editor.showExportSettings (true);
+            return childOf<TolvaEditor::ExportPanel> (editor);
+        };
+
+        const auto* panel = opened (0);
+        ASSERT_NE (panel, nullptr);
+        EXPECT_FLOAT_EQ (panel->reading.seconds, 600.0f);
+        ASSERT_TRUE (panel->facts.has_value());
+        EXPECT_LT (panel->facts->partFrom, 0.0f) << "the part's facts, not the file's";
+
+        const auto rules = FileRule::rulesFor (panel->reading, panel->facts);
+        EXPECT_EQ (rules[length].detail, "This file is 10 minutes.");
+        EXPECT_EQ (rules[sampleRate].detail, "This file is 48 kHz: choose 44.1 kHz when you export.");
+        editor.showExportSettings (false);
+
+        // A file still being measured: nothing to judge it by, so the texts without a file.
+        panel = opened (1);
+        ASSERT_NE (panel, nullptr);
+        EXPECT_FALSE (panel->facts.has_value());
+        EXPECT_EQ (panel->reading.kind, Tolva::Reading::none);
+        editor.showExportSettings (false);
+    }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

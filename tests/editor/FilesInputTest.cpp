@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -305,4 +305,4 @@ namespace
         EXPECT_EQ (corner(), plain);
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -465,4 +465,4 @@ namespace
         EXPECT_EQ (panels(), 0);
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unistd.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -287,4 +287,4 @@ namespace
         expectUntouched ("a folder that went away");
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

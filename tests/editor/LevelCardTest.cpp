@@ -7,7 +7,7 @@
 
 #include <map>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -234,4 +234,4 @@ namespace
         expectCells (live (chapter (-100.0f, -100.0f, -100.0f)), { { "", most, Mark::blank }, { "", most, Mark::blank }, { "", gaps, Mark::blank } }, "a silent reading");
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace tolva::test::mainview
+namespace TolvaTest::mainview
 {
 
 using Shown = TolvaEditor::Shown;
@@ -189,4 +189,4 @@ inline std::vector<CannedState> mainViewStates()
     };
 }
 
-} // namespace tolva::test::mainview
+} // namespace TolvaTest::mainview

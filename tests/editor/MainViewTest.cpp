@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -138,4 +138,4 @@ namespace
         }
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

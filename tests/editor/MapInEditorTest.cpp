@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -95,4 +95,4 @@ namespace
         EXPECT_FALSE (map.wholeButton.isEmpty());
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <memory>
 
-namespace tolva::test
+namespace TolvaTest
 {
 
 /** A map of bins of a voice: phrases about -20 dB RMS with peaks 12 dB above, pauses
@@ -117,4 +117,4 @@ inline void drag (juce::Component& component, float from, float to)
     component.mouseUp (mouseAt (component, to, 60.0f, down));
 }
 
-} // namespace tolva::test
+} // namespace TolvaTest

@@ -10,7 +10,7 @@
 
 #include <limits>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -116,4 +116,4 @@ namespace
                 } });
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

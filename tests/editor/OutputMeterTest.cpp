@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -235,4 +235,4 @@ namespace
         EXPECT_EQ (resets, 2);
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

@@ -11,7 +11,7 @@
 #include <vector>
 
 // Their own namespace: other helpers of the editor tests have functions of the same names.
-namespace tolva::test::panels
+namespace TolvaTest::panels
 {
 
 inline Tolva::FileFacts factsOf (int format, float sampleRate, int channels, int minKbps = 0, int maxKbps = 0, bool cbr = false)
@@ -162,4 +162,4 @@ Panel* childOf (juce::Component& parent)
     return nullptr;
 }
 
-} // namespace tolva::test::panels
+} // namespace TolvaTest::panels

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -74,4 +74,4 @@ namespace
         }
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

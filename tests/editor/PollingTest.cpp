@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -358,4 +358,4 @@ namespace
         EXPECT_FALSE (snapshot::sameReading (c, c));
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -90,4 +90,4 @@ namespace
         EXPECT_EQ (Tolva::verdictBadge (part, verdictOf (part)).text, "PART PASSES");
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolva::test
+namespace TolvaTest
 {
 namespace
 {
@@ -318,4 +318,4 @@ namespace
         EXPECT_GT (loud, quiet) << "brighter under the mouse";
     }
 } // namespace
-} // namespace tolva::test
+} // namespace TolvaTest

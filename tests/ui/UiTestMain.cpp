@@ -13,7 +13,7 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
-namespace tolva::test
+namespace TolvaTest
 {
 
 bool runMessagesUntil (int ms, const std::function<bool()>& done)
@@ -71,7 +71,7 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-} // namespace tolva::test
+} // namespace TolvaTest
 
 int main (int argc, char** argv)
 {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace tolva::test
+namespace TolvaTest
 {
 
 /** Dispatches the message queue for about ms milliseconds, or until done() holds.
@@ -24,4 +24,4 @@ juce::Rectangle<int> opaqueBounds (const juce::Image& image, int threshold = 0);
 /** Whether two images hold the same pixels. */
 bool samePixels (const juce::Image& a, const juce::Image& b);
 
-} // namespace tolva::test
+} // namespace TolvaTest

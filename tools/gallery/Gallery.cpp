@@ -56,7 +56,9 @@ void at (juce::Graphics& g, int x, int y, Paint&& paint)
 void fonts (Page& page)
 {
     page.heading ("Fonts");
-    const juce::String sample = juce::CharPointer_UTF8 ("Chapter 12 \xe2\x80\x94 RMS \xe2\x88\x92" "19.4 dB, peak \xe2\x88\x92" "3.1 dB \xc2\xb7 0123456789");
+    const juce::String sample = juce::CharPointer_UTF8 ("Chapter 12 \xe2\x80\x94 RMS \xe2\x88\x92"
+                                                        "19.4 dB, peak \xe2\x88\x92"
+                                                        "3.1 dB \xc2\xb7 0123456789");
 
     const std::pair<const char*, juce::Font> faces[] = {
         { "Inter Regular", dacu::fonts::sans (19.0f, dacu::fonts::regular) },
@@ -141,8 +143,7 @@ void buttonRow (Page& page, juce::LookAndFeel& look, juce::TextButton& button, c
         button.setToggleState (state.toggled, juce::dontSendNotification);
         parent.setEnabled (state.enabled);
 
-        at (page.g, x, page.y, [&]
-        {
+        at (page.g, x, page.y, [&] {
             // A disabled control is drawn faded by its component, not by the look.
             if (! state.enabled)
                 page.g.beginTransparencyLayer (0.5f);
@@ -271,8 +272,7 @@ void knobs (Page& page, dacu::LookAndFeel& toolkit, quarn::LookAndFeel& brand)
                 quarn::style::refined = look != &brand || i + 1 < std::size (settings);
 
                 const auto params = slider.getRotaryParameters();
-                at (page.g, margin + 110 + (int) i * 150, page.y, [&]
-                {
+                at (page.g, margin + 110 + (int) i * 150, page.y, [&] {
                     look->drawRotarySlider (page.g, 0, 0, size, size, (float) slider.valueToProportionOfLength (slider.getValue()),
                                             params.startAngleRadians, params.endAngleRadians, slider);
                 });
@@ -293,10 +293,10 @@ void strips (Page& page, dacu::LookAndFeel& toolkit)
     host.setLookAndFeel (&toolkit);
     host.setSize (760, 40);
     juce::Component control;
-    dacu::setHelp (control, "Noise floor", juce::CharPointer_UTF8 ("The quietest stretch of the chapter, between the words. ACX wants \xe2\x88\x92" "60 dB or lower."));
+    dacu::setHelp (control, "Noise floor", juce::CharPointer_UTF8 ("The quietest stretch of the chapter, between the words. ACX wants \xe2\x88\x92"
+                                                                   "60 dB or lower."));
 
-    const auto show = [&] (const juce::String& name, auto&& setUp)
-    {
+    const auto show = [&] (const juce::String& name, auto&& setUp) {
         auto strip = std::make_unique<dacu::InfoStrip> (host);
         host.addAndMakeVisible (*strip);
         strip->setBounds (0, 0, 760, 34);
@@ -344,8 +344,7 @@ void menus (Page& page, quarn::LookAndFeel& brand)
     constexpr int width = 260, itemHeight = 26;
     const auto height = (int) std::size (items) * itemHeight + 8;
 
-    at (page.g, margin + 160, page.y, [&]
-    {
+    at (page.g, margin + 160, page.y, [&] {
         // A menu paints its whole window; here that is the menu's own box.
         page.g.reduceClipRegion (0, 0, width, height);
         brand.drawPopupMenuBackground (page.g, width, height);

@@ -13,36 +13,36 @@ namespace TolvaTest
 namespace
 {
 
-bool drawsLogo()
-{
-    juce::Image image (juce::Image::ARGB, 160, 40, true, juce::SoftwareImageType());
-    juce::Graphics g (image);
-    const juce::Rectangle<float> area { 0.0f, 10.0f, 140.0f, 22.0f };
-    return quarn::style::drawLogo (g, area, juce::Colours::white) != area;
-}
-
-TEST (Lifetime, FacesAndDrawingsGoWithJuceAndComeBackAfter)
-{
-    juce::Typeface::Ptr sans, printed;
-
+    bool drawsLogo()
     {
-        const juce::ScopedJuceInitialiser_GUI gui;
-        sans = dacu::fonts::sansTypeface (dacu::fonts::medium);
-        printed = quarn::style::fonts::printed (12.0f, 1).getTypefacePtr();
-        EXPECT_TRUE (drawsLogo());
-        EXPECT_GT (sans->getReferenceCount(), 1) << "held by the process";
+        juce::Image image (juce::Image::ARGB, 160, 40, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        const juce::Rectangle<float> area { 0.0f, 10.0f, 140.0f, 22.0f };
+        return quarn::style::drawLogo (g, area, juce::Colours::white) != area;
     }
 
-    EXPECT_EQ (sans->getReferenceCount(), 1) << "released when JUCE shut down";
-    EXPECT_EQ (printed->getReferenceCount(), 1) << "released when JUCE shut down";
-
+    TEST (Lifetime, FacesAndDrawingsGoWithJuceAndComeBackAfter)
     {
-        const juce::ScopedJuceInitialiser_GUI gui;
-        EXPECT_NE (dacu::fonts::sansTypeface (dacu::fonts::medium).get(), sans.get()) << "made anew";
-        EXPECT_EQ (dacu::fonts::sans (12.0f, dacu::fonts::medium).getTypefaceName(), "Inter");
-        EXPECT_TRUE (drawsLogo());
+        juce::Typeface::Ptr sans, printed;
+
+        {
+            const juce::ScopedJuceInitialiser_GUI gui;
+            sans = dacu::fonts::sansTypeface (dacu::fonts::medium);
+            printed = quarn::style::fonts::printed (12.0f, 1).getTypefacePtr();
+            EXPECT_TRUE (drawsLogo());
+            EXPECT_GT (sans->getReferenceCount(), 1) << "held by the process";
+        }
+
+        EXPECT_EQ (sans->getReferenceCount(), 1) << "released when JUCE shut down";
+        EXPECT_EQ (printed->getReferenceCount(), 1) << "released when JUCE shut down";
+
+        {
+            const juce::ScopedJuceInitialiser_GUI gui;
+            EXPECT_NE (dacu::fonts::sansTypeface (dacu::fonts::medium).get(), sans.get()) << "made anew";
+            EXPECT_EQ (dacu::fonts::sans (12.0f, dacu::fonts::medium).getTypefaceName(), "Inter");
+            EXPECT_TRUE (drawsLogo());
+        }
     }
-}
 
 } // namespace
 } // namespace TolvaTest

@@ -32,5 +32,5 @@ void paintPieces (juce::Graphics& g, bool dark)
 }
 
 const bool added = TolvaGallery::add ({ "drawing-dark", 440, 140, [] (juce::Graphics& g) { paintPieces (g, true); } })
-                && TolvaGallery::add ({ "drawing-light", 440, 140, [] (juce::Graphics& g) { paintPieces (g, false); } });
+                   && TolvaGallery::add ({ "drawing-light", 440, 140, [] (juce::Graphics& g) { paintPieces (g, false); } });
 } // namespace

@@ -7,8 +7,8 @@
 
 namespace
 {
-using tolva::test::Canned;
-using tolva::test::CannedEditor;
+using TolvaTest::Canned;
+using TolvaTest::CannedEditor;
 
 void drawImage (juce::Graphics& g, const juce::Image& image)
 {
@@ -17,7 +17,7 @@ void drawImage (juce::Graphics& g, const juce::Image& image)
 
 bool addEditorPages()
 {
-    for (const auto& [state, name] : tolva::test::cannedStates)
+    for (const auto& [state, name] : TolvaTest::cannedStates)
     {
         for (const auto& [theme, themeName] : { std::pair { 0, "dark" }, std::pair { 1, "light" } })
         {

@@ -11,16 +11,16 @@
     message thread, in a temporary home folder. */
 namespace TolvaGallery
 {
-    struct Page
-    {
-        juce::String name; // the file name without ".png": letters, digits, '-' and '_'
-        int width = 0;
-        int height = 0;
-        std::function<void (juce::Graphics&)> paint;
-    };
+struct Page
+{
+    juce::String name; // the file name without ".png": letters, digits, '-' and '_'
+    int width = 0;
+    int height = 0;
+    std::function<void (juce::Graphics&)> paint;
+};
 
-    std::vector<Page>& pages();
+std::vector<Page>& pages();
 
-    /** Adds a page; returns true so that it can initialise a file-scope constant. */
-    bool add (Page page);
+/** Adds a page; returns true so that it can initialise a file-scope constant. */
+bool add (Page page);
 } // namespace TolvaGallery
