@@ -2,9 +2,12 @@
 
 #include "core/FileBytes.h"
 
+#include <FLAC/stream_decoder.h>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -308,6 +311,30 @@ juce::int64 wholeSamples (const unsigned char* data, std::size_t size)
 juce::int64 wholeSamplesOfFile (const juce::File& file)
 {
     return FileBytes::parseMapped (file, juce::int64 (-1), wholeSamples);
+}
+
+juce::int64 decodedSamplesOfFile (const juce::File& file)
+{
+    std::unique_ptr<FLAC__StreamDecoder, decltype (&FLAC__stream_decoder_delete)> decoder (FLAC__stream_decoder_new(),
+                                                                                           &FLAC__stream_decoder_delete);
+    if (decoder == nullptr)
+        return 0;
+
+    juce::int64 samples = 0;
+
+    const auto counted = [] (const FLAC__StreamDecoder*, const FLAC__Frame* frame, const FLAC__int32* const*, void* total) {
+        *static_cast<juce::int64*> (total) += frame->header.blocksize;
+        return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+    };
+    const auto passedOver = [] (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {};
+
+    if (FLAC__stream_decoder_init_file (decoder.get(), file.getFullPathName().toRawUTF8(), counted, nullptr, passedOver, &samples)
+        != FLAC__STREAM_DECODER_INIT_STATUS_OK)
+        return 0;
+
+    FLAC__stream_decoder_process_until_end_of_stream (decoder.get());
+    FLAC__stream_decoder_finish (decoder.get());
+    return samples;
 }
 
 } // namespace Tolva::Flac

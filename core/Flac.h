@@ -31,4 +31,11 @@ juce::int64 wholeSamples (const unsigned char* data, std::size_t size);
 */
 juce::int64 wholeSamplesOfFile (const juce::File& file);
 
+/** Samples per channel that libFLAC decodes from a FLAC file read from start to end
+    (frames it cannot decode are passed over, as JUCE's reader passes them): the length
+    where wholeSamplesOfFile() can't tell. Decodes the whole file. 0 when it can't be
+    opened as FLAC.
+*/
+juce::int64 decodedSamplesOfFile (const juce::File& file);
+
 } // namespace Tolva::Flac

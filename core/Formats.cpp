@@ -85,8 +85,10 @@ namespace
 
         bool readSamples (int* const* dest, int numDest, int offset, juce::int64 start, int count) override
         {
-            return source->readSamples (dest, numDest, offset, start, count)
-                   && std::min (start + count, lengthInSamples) <= held
+            // Checked first: JUCE's FLAC reader seeks for a read past the frames, and
+            // libFLAC may never return from a seek through a damaged file.
+            return std::min (start + count, lengthInSamples) <= held
+                   && source->readSamples (dest, numDest, offset, start, count)
                    && (watch == nullptr || ! watch->cameUpShort);
         }
 
@@ -143,14 +145,11 @@ static std::unique_ptr<juce::AudioFormatReader> openFlac (juce::AudioFormat& for
 
     if (! held)
     {
-        // Where the frames can't tell, the header's length is taken up to what the file
-        // could possibly hold: a frame of the largest block in the smallest frame FLAC can
-        // write (a constant subframe per channel), so that a damaged header promising hours
-        // is not measured as hours of the silence JUCE's reader fills in.
+        // Where the frames at the end can't tell, they are decoded and counted, so that a
+        // damaged header promising hours is not measured as hours of the silence JUCE's
+        // reader fills in (nor read through seeks that never end).
         const auto whole = Flac::wholeSamplesOfFile (file);
-        const auto smallestFrame = (juce::int64) 8 + 2 * (juce::int64) reader->numChannels;
-        const auto couldHold = file.getSize() / smallestFrame * 65535;
-        held = whole >= 0 ? whole : std::min (reader->lengthInSamples, couldHold);
+        held = std::min (reader->lengthInSamples, whole >= 0 ? whole : Flac::decodedSamplesOfFile (file));
     }
 
     return std::make_unique<WholeDataReader> (format, std::move (reader), nullptr, *held);
