@@ -1,6 +1,6 @@
 #include "core/ChapterMeter.h"
 
-#include "core/FiniteSample.h"
+#include "core/CountedSample.h"
 #include "core/VectorIsa.h"
 
 #include <algorithm>
@@ -110,10 +110,10 @@ namespace
             std::memcpy (&value, from, sizeof (value));
             magnitude = (Floats) ((Bits) value & 0x7fffffffu);
 
-            // NaN compares false, so it goes too.
-            const auto finite = magnitude < std::numeric_limits<float>::infinity();
-            value = finite ? value : Floats {};
-            magnitude = finite ? magnitude : Floats {};
+            // As countedSample: NaN compares false, so it goes too.
+            const auto counted = magnitude <= largestSample;
+            value = counted ? value : Floats {};
+            magnitude = counted ? magnitude : Floats {};
         };
 
         const auto widen = [] (const Floats& value) {
@@ -165,8 +165,8 @@ namespace
 
         for (; i < frames; ++i)
         {
-            const float l = finiteOrZero (left[i]);
-            const float r = stereo ? finiteOrZero (right[i]) : 0.0f;
+            const float l = countedSample (left[i]);
+            const float r = stereo ? countedSample (right[i]) : 0.0f;
             power[i] = stereo ? (double (l) * l + double (r) * r) * 0.5 : double (l) * l;
             facts.loudest = std::max (facts.loudest, stereo ? std::max (std::abs (l), std::abs (r)) : std::abs (l));
             facts.differ = facts.differ || (stereo && l != r);
@@ -401,8 +401,8 @@ void ChapterMeter::countOvers (const float* left, const float* right, int frames
 {
     for (int i = 0; i < frames; ++i)
     {
-        const float l = std::abs (finiteOrZero (left[i]));
-        const float magnitude = stereo ? std::max (l, std::abs (finiteOrZero (right[i]))) : l;
+        const float l = std::abs (countedSample (left[i]));
+        const float magnitude = stereo ? std::max (l, std::abs (countedSample (right[i]))) : l;
 
         if (magnitude > overLevel)
             countOver (magnitude, at + i);

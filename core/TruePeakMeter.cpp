@@ -1,6 +1,6 @@
 #include "core/TruePeakMeter.h"
 
-#include "core/FiniteSample.h"
+#include "core/CountedSample.h"
 #include "core/VectorIsa.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ namespace dacu
 
 namespace
 {
-    using Tolva::finiteOrZero;
+    using Tolva::countedSample;
 
     constexpr int history = TruePeakMeter::length - 1; // samples before a frame that its sums read
     constexpr int framesPerLine = 128;                 // frames filtered per pass over a stack buffer
@@ -242,7 +242,7 @@ std::pair<float, float> TruePeakMeter::process (float left, float right, int cha
 
     for (int c = 0; c < std::min (channels, maxChannels); ++c)
     {
-        remember (c, finiteOrZero (c == 0 ? left : right));
+        remember (c, countedSample (c == 0 ? left : right));
         loudest = std::max (loudest, loudestOfFrame (taps, ring[c] + ringIndex + length));
     }
 
@@ -274,7 +274,7 @@ float TruePeakMeter::peek (const float* left, const float* right, int channels, 
             const int n = std::min (framesPerLine, frames - done);
 
             for (int i = 0; i < n; ++i)
-                line[history + i] = finiteOrZero (input[done + i]);
+                line[history + i] = countedSample (input[done + i]);
 
             std::fill_n (line + history + n, maxLanes, 0.0f);
             loudest = loudestOf (taps, line, n, loudest, reach);
@@ -302,7 +302,7 @@ float TruePeakMeter::process (const float* left, const float* right, int channel
         for (int i = std::max (0, frames - length); i < frames; ++i)
         {
             ringIndex = (start + i) % length;
-            remember (c, finiteOrZero (input[i]));
+            remember (c, countedSample (input[i]));
         }
     }
 

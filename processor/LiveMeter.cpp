@@ -1,6 +1,6 @@
 #include "processor/LiveMeter.h"
 
-#include "core/FiniteSample.h"
+#include "core/CountedSample.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +44,7 @@ void LiveMeter::process (const float* left, const float* right, int n) noexcept
 
             for (int i = 0; i < run; ++i)
             {
-                const float sample = finiteOrZero (x[i]);
+                const float sample = countedSample (x[i]);
                 const double v = sample;
                 sum += v * v;
                 peak = std::max (peak, std::abs (sample));

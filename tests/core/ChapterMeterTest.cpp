@@ -518,7 +518,7 @@ namespace
         }
     }
 
-    TEST (ChapterMeter, NonFiniteSamplesCountAsZeroEverywhere)
+    TEST (ChapterMeter, NonFiniteAndImpossiblyLargeSamplesCountAsZeroEverywhere)
     {
         const float inf = std::numeric_limits<float>::infinity();
         const auto clean = speechLike (2, 2);
@@ -542,7 +542,7 @@ namespace
         feed (*reference, zeroed);
         const auto expected = reference->read();
 
-        for (const float bad : { std::numeric_limits<float>::quiet_NaN(), inf, -inf })
+        for (const float bad : { std::numeric_limits<float>::quiet_NaN(), inf, -inf, 3.0e38f, -1.1e6f })
         {
             auto damaged = clean;
 

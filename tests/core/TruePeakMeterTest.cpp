@@ -286,10 +286,10 @@ namespace
         EXPECT_EQ (stereo.ringIndex, (index + 1) % TruePeakMeter::length);
     }
 
-    TEST (TruePeakMeter, NonFiniteSamplesCountAsZero)
+    TEST (TruePeakMeter, NonFiniteAndImpossiblyLargeSamplesCountAsZero)
     {
         const float inf = std::numeric_limits<float>::infinity();
-        const float bad[] = { std::numeric_limits<float>::quiet_NaN(), inf, -inf };
+        const float bad[] = { std::numeric_limits<float>::quiet_NaN(), inf, -inf, 3.0e38f, -1.1e6f };
 
         auto clean = gaussianNoise (300, 0.3f, 8);
         clean[100] = 0.0f;

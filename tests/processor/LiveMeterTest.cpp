@@ -133,10 +133,10 @@ namespace
         EXPECT_EQ (meter.peakDb (1), -100.0f);
     }
 
-    TEST (LiveMeter, SamplesThatAreNotFiniteCountAsSilence)
+    TEST (LiveMeter, SamplesThatAreNotFiniteOrImpossiblyLargeCountAsSilence)
     {
         constexpr float inf = std::numeric_limits<float>::infinity();
-        const float broken[] = { inf, -inf, std::numeric_limits<float>::quiet_NaN() };
+        const float broken[] = { inf, -inf, std::numeric_limits<float>::quiet_NaN(), 3.0e38f, -1.1e6f };
 
         for (float bad : broken)
         {
