@@ -1,6 +1,6 @@
 // The whole editor painted in every canned state, in both themes and at both ends of the
 // zoom, and the editor's look drawing every button and menu form it has. Also built with
-// UndefinedBehaviorSanitizer (tolva_editor_ubsan_tests).
+// UndefinedBehaviorSanitizer (tolva_ubsan_tests).
 #include "editor/Palette.h"
 #include "editor/TolvaWindow.h"
 #include "processor/TolvaProcessor.h"

@@ -1,6 +1,6 @@
 // Every canned state of the main view painted in both themes, region by region, as the
 // editor lays them out at the design size. Also built under UndefinedBehaviorSanitizer
-// (tolva_editor_ubsan_tests), where a float turned into an out-of-range integer or any
+// (tolva_ubsan_tests), where a float turned into an out-of-range integer or any
 // other undefined step stops the run.
 #include "editor/AdviceContent.h"
 #include "editor/AdviceList.h"

@@ -1,6 +1,6 @@
 // Every panel painted in both themes with a book in every state, at the design size and
 // at sizes where their geometry runs out of room; built once more under
-// UndefinedBehaviorSanitizer (tolva_editor_ubsan_tests).
+// UndefinedBehaviorSanitizer (tolva_ubsan_tests).
 #include "editor/Palette.h"
 #include "editor/panels/AboutPanel.h"
 #include "editor/panels/ExportPanel.h"

@@ -1,6 +1,6 @@
 // Every drawing of the toolkit and the brand at many sizes, from nothing up, in
 // every state: none may fail, and those too small to have a shape draw nothing.
-// Also built with UndefinedBehaviorSanitizer (tolva_ui_ubsan_tests).
+// Also built with UndefinedBehaviorSanitizer (tolva_ubsan_tests).
 #include "UiTestSupport.h"
 
 #include "style/LookAndFeel.h"
