@@ -334,7 +334,7 @@ void ChapterMeter::meterRun (const float* left, const float* right, int frames)
     for (int done = 0; done < frames;)
     {
         const int n = std::min (frameBatch, frames - done);
-        const auto facts = powers (left + done, right + done, n, power);
+        const auto facts = powers (left + done, stereo ? right + done : nullptr, n, power);
 
         // Each sum adds the powers one at a time, in the order of the samples, so the
         // sums do not depend on how the stream is cut into blocks.
@@ -373,7 +373,7 @@ void ChapterMeter::meterRun (const float* left, const float* right, int frames)
         }
 
         if (facts.loudest > overLevel)
-            countOvers<stereo> (left + done, right + done, n, position + done);
+            countOvers<stereo> (left + done, stereo ? right + done : nullptr, n, position + done);
 
         loudest = std::max (loudest, facts.loudest);
         differ = differ || facts.differ;
