@@ -166,12 +166,7 @@ std::unique_ptr<juce::AudioFormatReader> WholeDataReader::twin (const juce::File
     return reader;
 }
 
-std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, bool mpeg1Frames)
-{
-    return openReader (file, [mpeg1Frames] { return mpeg1Frames; });
-}
-
-std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, const std::function<bool()>& mpeg1Frames)
+std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
 {
     auto& all = formats();
 
@@ -179,12 +174,7 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, con
         return openWith (all.mpeg4, file);
 
     if (file.hasFileExtension ("mp3"))
-    {
-        if (auto reader = openWith (all.mp3, file))
-            return reader;
-
-        return mpeg1Frames() ? openWith (*all.juceMp3, file) : nullptr;
-    }
+        return openWith (all.mp3, file);
 
     for (auto* format : all.list)
     {

@@ -30,20 +30,15 @@ Formats& formats();
 
 /** Opens a reader for a file, chosen by its extension (any letter case):
     - ".m4b", ".m4a": FFmpeg's MPEG-4 reader only;
-    - ".mp3": FFmpeg's MP3 reader, then JUCE's when mpeg1Frames says the frame scan found
-      MPEG-1 frames (with none found, JUCE's reader would take any bytes for audio);
+    - ".mp3": FFmpeg's MP3 reader only: JUCE's MP3 decoder writes past its buffers on some
+      damaged files, so it is never handed one;
     - any other: the first of formats().list that claims the extension and opens the file;
       a WAV, AIFF or FLAC reader fails its reads when the file holds less audio than its
       header says; an AIFF whose comment or marker chunk counts more entries than it
       holds is not opened (see Aiff.h).
     Each attempt opens its own stream. nullptr when no reader could be made.
 */
-std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, bool mpeg1Frames);
-
-/** The same, asking mpeg1Frames only when JUCE's MP3 reader is to be tried: so the frame scan
-    can go on while FFmpeg opens the file.
-*/
-std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file, const std::function<bool()>& mpeg1Frames);
+std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file);
 
 /** Another reader of the file, which `reader` (from openReader) reads, that decodes on its
     own and gives the same samples to the bit: for decoding stretches of a long file side by

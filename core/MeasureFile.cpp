@@ -77,7 +77,7 @@ namespace
             return *scanned;
         };
 
-        opened.reader = openReader (file, [&] { return scan().frames > 0 && scan().mpeg1; });
+        opened.reader = openReader (file);
 
         if (scan().frames > 0)
         {

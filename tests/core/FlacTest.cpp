@@ -175,7 +175,7 @@ namespace
         const auto cut = temp.file ("cut.flac");
         cut.replaceWithData (data.getData(), frames[frame].offset + 20);
 
-        auto reader = Tolva::openReader (cut, false);
+        auto reader = Tolva::openReader (cut);
         ASSERT_NE (reader, nullptr);
         EXPECT_EQ (reader->lengthInSamples, 8 * 44100);
         juce::AudioBuffer<float> buffer (2, 4096);

@@ -67,8 +67,7 @@ namespace
 
         for (const auto& [name, expected] : cases)
         {
-            // As if the frame scan had found MPEG-2 frames, so that JUCE's MP3 reader is not tried.
-            const auto reader = Tolva::openReader (temp.file (name), false);
+            const auto reader = Tolva::openReader (temp.file (name));
 
             if (expected == nullptr)
                 EXPECT_EQ (reader, nullptr) << name << " opened by " << reader->getFormatName();
@@ -78,11 +77,8 @@ namespace
                 EXPECT_EQ (reader->getFormatName(), expected) << name;
         }
 
-        // An ".mp3" that FFmpeg cannot open goes to JUCE's MP3 reader when the scan found
-        // MPEG-1 frames, and that reader takes what it can.
-        EXPECT_EQ (Tolva::openReader (temp.file ("j.mp3"), true)->getFormatName(), "MP3 file");
-        EXPECT_EQ (Tolva::openReader (temp.file ("missing.mp3"), true), nullptr);
-        EXPECT_EQ (Tolva::openReader (temp.file ("d.MP3"), true)->getFormatName(), "FFmpeg");
+        EXPECT_EQ (Tolva::openReader (temp.file ("missing.mp3")), nullptr);
+        EXPECT_EQ (Tolva::openReader (temp.file ("d.MP3"))->getFormatName(), "FFmpeg");
     }
 
     TEST (Formats, TwinsOfWavAiffAndFlacReadersGiveTheSamplesOfOneReadFromTheStart)
@@ -97,7 +93,7 @@ namespace
         for (const char* name : { "source.wav", "source.aiff", "source.flac" })
         {
             const auto file = temp.file (name);
-            const auto original = Tolva::openReader (file, false);
+            const auto original = Tolva::openReader (file);
             ASSERT_NE (original, nullptr) << name;
             const auto reference = readAll (*original);
 
@@ -174,7 +170,7 @@ namespace
 
             const auto file = temp.file (juce::String (c.type) + juce::String (c.entries) + ".aiff");
             ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
-            EXPECT_EQ (Tolva::openReader (file, false) != nullptr, c.opens) << c.type << " with " << c.entries << " entries in " << c.length << " bytes";
+            EXPECT_EQ (Tolva::openReader (file) != nullptr, c.opens) << c.type << " with " << c.entries << " entries in " << c.length << " bytes";
         }
     }
 

@@ -338,7 +338,7 @@ namespace
         // Junk after the last frame: the frame scan cannot count that frame, which the
         // decoder still decodes. The frames the scan counts decide the length.
         juce::FileOutputStream (mp3).write (std::vector<char> (600, 0).data(), 600);
-        ASSERT_EQ (Tolva::openReader (mp3, true)->lengthInSamples, frames * 1152);
+        ASSERT_EQ (Tolva::openReader (mp3)->lengthInSamples, frames * 1152);
 
         const auto result = Tolva::measureFile (mp3, keepGoing, 0.0, -1.0);
         EXPECT_TRUE (result.error.isEmpty());
