@@ -120,6 +120,15 @@ static std::unique_ptr<juce::AudioFormatReader> openPcm (juce::AudioFormat& form
     if (reader == nullptr)
         return {};
 
+    // JUCE's WAV and AIFF readers copy through a buffer of 5,760 bytes, a whole number of
+    // frames at a time: a larger frame (thousands of channels, which only a damaged header
+    // gives) would be read zero frames at a time, for ever.
+    constexpr juce::int64 largestFrameBytes = 480 * 3 * 4;
+    const auto frameBytes = (juce::int64) reader->numChannels * reader->bitsPerSample / 8;
+
+    if (frameBytes < 1 || frameBytes > largestFrameBytes)
+        return {};
+
     const auto length = reader->lengthInSamples;
     return std::make_unique<WholeDataReader> (format, std::move (reader), &watch, length);
 }
