@@ -197,15 +197,8 @@ TolvaEditor::TolvaEditor (TolvaProcessor& p)
             live->setVisible (false);
 
         entries = processor.batch.get();
-        filesMode = true;
         fileIndex = 0;
-        exportTab.setToggleState (false, juce::dontSendNotification);
-        playbackTab.setToggleState (false, juce::dontSendNotification);
-        filesTab.setToggleState (true, juce::dontSendNotification);
-        clear.setEnabled (! entries.empty());
-        layoutStatus();
-        updateMap();
-        repaint();
+        showFilesView();
     }
 
     setSize (designWidth, designHeight);
