@@ -21,6 +21,8 @@ TOLVA_PACKAGES=(
     clang libclang-rt-14-dev
     # The format every C++ file keeps (scripts/format --check, run by scripts/test).
     clang-format
+    # A small installed CJK face (4 MB) for the tests that draw names the embedded faces lack.
+    fonts-droid-fallback
 )
 
 tolva_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -1,5 +1,6 @@
 #include "toolkit/Fonts.h"
 
+#include "toolkit/FallbackTypeface.h"
 #include "toolkit/ReleasedAtShutdown.h"
 
 #include <DacuFonts.h>
@@ -42,7 +43,7 @@ namespace
 
 juce::Typeface::Ptr embeddedTypeface (const char* data, int size)
 {
-    return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+    return new FallbackTypeface (juce::Typeface::createSystemTypefaceFor (data, (size_t) size));
 }
 
 juce::Typeface::Ptr sansTypeface (Weight weight)

@@ -4,8 +4,10 @@
 
 /** The toolkit's fonts: Inter, JetBrains Mono and Michroma, made from the typefaces
     compiled into the program (never from system fonts), so that every machine draws
-    the same. Each typeface is parsed once per process; each call makes a new Font of
-    the given height (JUCE height units, not points). Any thread may call them. */
+    the same. Only characters a compiled-in face lacks (names in other scripts) are
+    drawn with an installed face that has them (FallbackTypeface). Each typeface is
+    parsed once per process; each call makes a new Font of the given height (JUCE
+    height units, not points). Any thread may call them. */
 namespace dacu::fonts
 {
 
@@ -16,7 +18,8 @@ enum Weight
     semiBold = 2
 };
 
-/** A typeface made from font bytes compiled into the program. */
+/** A typeface made from font bytes compiled into the program, filled in from an
+    installed face for the characters it lacks. */
 juce::Typeface::Ptr embeddedTypeface (const char* data, int size);
 
 /** Inter: Medium for `medium`, SemiBold for `semiBold`, Regular for every other value. */

@@ -1,5 +1,6 @@
 #include "editor/Drawing.h"
 #include "editor/Palette.h"
+#include "style/Fonts.h"
 #include "style/Style.h"
 
 #include "UiTestSupport.h"
@@ -49,6 +50,38 @@ namespace
         const auto font = juce::Font (14.0f);
         EXPECT_GT (Tolva::stringWidth (font, "PASS "), Tolva::stringWidth (font, "PASS"));
         EXPECT_EQ (Tolva::stringWidth (font, ""), 0.0f);
+    }
+
+    TEST (Drawing, ANameInAnyScriptIsDrawnWholeInItsMeasuredWidthAndCutInLess)
+    {
+        // The status line's and the files rows' faces, with names in Latin, Chinese
+        // ("第一章 序.wav") and Japanese ("第一章　はじめに.wav").
+        const juce::Font fonts[] = { quarn::style::fonts::printed (14.0f, 0), quarn::style::fonts::printed (14.56f, 2) };
+        const juce::String names[] = { "Chapter 01 - The Lighthouse.wav",
+                                       juce::CharPointer_UTF8 ("\xe7\xac\xac\xe4\xb8\x80\xe7\xab\xa0 \xe5\xba\x8f.wav"),
+                                       juce::CharPointer_UTF8 ("\xe7\xac\xac\xe4\xb8\x80\xe7\xab\xa0\xe3\x80\x80\xe3\x81\xaf\xe3\x81\x98\xe3\x82\x81\xe3\x81\xab.wav") };
+
+        for (const auto& font : fonts)
+        {
+            for (const auto& name : names)
+            {
+                const auto width = Tolva::stringWidth (font, name);
+                const auto drawnIn = [&] (float boxWidth) {
+                    return render (400, 30, [&] (juce::Graphics& g) {
+                        g.setColour (juce::Colours::white);
+                        g.setFont (font);
+                        g.drawText (name, juce::Rectangle<float> (4.0f, 0.0f, boxWidth, 30.0f), juce::Justification::centredLeft, true);
+                    });
+                };
+
+                const auto free = drawnIn (390.0f);
+                EXPECT_TRUE (samePixels (drawnIn (width), free)) << name << ": drawn whole in its measured width";
+
+                const auto cut = drawnIn (width - 12.0f);
+                EXPECT_FALSE (samePixels (cut, free)) << name << ": cut in less";
+                EXPECT_LE (opaqueBounds (cut).getRight(), (int) std::ceil (4.0f + width - 12.0f)) << name << ": the ellipsis stays in the box";
+            }
+        }
     }
 
     TEST (Drawing, AChipIsAtLeastTwoAndAHalfHeightsWideAndSitsAtTheRightEnd)

@@ -1,6 +1,9 @@
 #include "style/Fonts.h"
 #include "style/Style.h"
+#include "toolkit/FallbackTypeface.h"
 #include "toolkit/Fonts.h"
+
+#include "UiTestSupport.h"
 
 #include <DacuFonts.h>
 #include <QuarnAssets.h>
@@ -70,6 +73,163 @@ namespace
         EXPECT_EQ (faceOf (plainCaps), "Inter Medium");
         EXPECT_FLOAT_EQ (plainCaps.getHeight(), 10.0f);
         EXPECT_FLOAT_EQ (plainCaps.getExtraKerningFactor(), 0.12f);
+    }
+
+    // Names in other scripts, which none of the embedded faces has: "第一章 序.wav" and
+    // "第一章　はじめに.wav" (an ideographic space after the chapter), as their pieces
+    // in the embedded faces' script (Latin) and in others.
+    struct Piece
+    {
+        juce::String text;
+        bool latin;
+    };
+
+    const std::vector<Piece> chineseName { { juce::CharPointer_UTF8 ("\xe7\xac\xac\xe4\xb8\x80\xe7\xab\xa0"), false },
+                                           { " ", true },
+                                           { juce::CharPointer_UTF8 ("\xe5\xba\x8f"), false },
+                                           { ".wav", true } };
+    const std::vector<Piece> japaneseName { { juce::CharPointer_UTF8 ("\xe7\xac\xac\xe4\xb8\x80\xe7\xab\xa0\xe3\x80\x80"
+                                                                      "\xe3\x81\xaf\xe3\x81\x98\xe3\x82\x81\xe3\x81\xab"),
+                                              false },
+                                            { ".wav", true } };
+
+    juce::String whole (const std::vector<Piece>& pieces)
+    {
+        juce::String text;
+
+        for (const auto& piece : pieces)
+            text << piece.text;
+
+        return text;
+    }
+
+    constexpr juce::juce_wchar first = 0x7B2C, chapter = 0x7AE0, ha = 0x306F; // 第, 章, は
+
+    /** Every face the font functions give, at the height. */
+    std::vector<juce::Font> embeddedFonts (float height)
+    {
+        using namespace dacu::fonts;
+        using quarn::style::fonts::printed;
+        using quarn::style::fonts::wordmark;
+
+        return { sans (height, regular), sans (height, medium), sans (height, semiBold), mono (height, true), mono (height, false),
+                 brand (height), printed (height, 0), printed (height, 1), printed (height, 2),
+                 wordmark (height, quarn::style::fonts::wordmarkLight), wordmark (height, quarn::style::fonts::wordmarkHeavy) };
+    }
+
+    /** The installed face that fills in the character, failing the test when there is none. */
+    juce::Typeface::Ptr installedFaceFor (juce::juce_wchar c)
+    {
+        auto face = dacu::fonts::systemFaceFor (c);
+        EXPECT_NE (face, nullptr) << "No installed font has U+" << juce::String::toHexString ((int) c).toUpperCase()
+                                  << ", which these tests draw: the set-up (scripts/setup.sh) installs the Debian package "
+                                     "fonts-droid-fallback for them";
+        return face;
+    }
+
+    /** The text laid out on one line from x on the baseline, drawn in white. */
+    void drawLine (juce::Graphics& g, const juce::Font& font, const juce::String& text, float x)
+    {
+        juce::GlyphArrangement line;
+        line.addLineOfText (font, text, x, 34.0f);
+        g.setColour (juce::Colours::white);
+        line.draw (g);
+    }
+
+    juce::Image line (const juce::Font& font, const juce::String& text)
+    {
+        return render (480, 48, [&] (juce::Graphics& g) { drawLine (g, font, text, 4.0f); });
+    }
+
+    /** The largest difference of alpha between two images of one size. */
+    int alphaDifference (const juce::Image& a, const juce::Image& b)
+    {
+        auto most = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                most = std::max (most, std::abs ((int) a.getPixelAt (x, y).getAlpha() - (int) b.getPixelAt (x, y).getAlpha()));
+
+        return most;
+    }
+
+    TEST (Fonts, CharactersTheEmbeddedFacesLackAreDrawnWithAnInstalledFaceThatHasThem)
+    {
+        // A missing-glyph box is the same for every character; glyphs are not.
+        for (const auto& font : embeddedFonts (20.0f))
+            EXPECT_FALSE (samePixels (line (font, juce::String::charToString (first)), line (font, juce::String::charToString (chapter))))
+                << font.getTypefaceName() << " " << font.getTypefaceStyle();
+
+        const auto installed = installedFaceFor (first);
+        ASSERT_NE (installed, nullptr);
+        EXPECT_EQ (installedFaceFor (ha), installed) << "one face fills in the whole name";
+
+        for (const auto& font : embeddedFonts (20.0f))
+        {
+            const auto face = font.getTypefaceName() + " " + font.getTypefaceStyle();
+
+            // The name as its pieces drawn one after another, each in the face that has
+            // it, each at the width it measures in that face: what the name is drawn as.
+            for (const auto* name : { &chineseName, &japaneseName })
+            {
+                const auto pieces = render (480, 48, [&] (juce::Graphics& g) {
+                    auto x = 4.0f;
+
+                    for (const auto& piece : *name)
+                    {
+                        const auto pieceFont = piece.latin ? font : juce::Font (installed).withHeight (font.getHeight());
+                        drawLine (g, pieceFont, piece.text, x);
+                        x += pieceFont.getStringWidthFloat (piece.text);
+                    }
+                });
+
+                const auto drawn = line (font, whole (*name));
+                EXPECT_FALSE (opaqueBounds (drawn).isEmpty()) << face;
+                // Sums of widths in another order round differently in the last bits.
+                EXPECT_LE (alphaDifference (drawn, pieces), 8) << face << ": " << whole (*name);
+            }
+        }
+    }
+
+    TEST (Fonts, TextTheEmbeddedFaceHasIsLaidOutAndDrawnByThatFaceAlone)
+    {
+        const auto own = juce::Typeface::createSystemTypefaceFor (DacuFonts::InterRegular_ttf, (size_t) DacuFonts::InterRegular_ttfSize);
+        const auto filled = dacu::fonts::sansTypeface (dacu::fonts::regular);
+        const juce::String text { juce::CharPointer_UTF8 ("Chapter 07 \xe2\x80\x93 \xc5\x92uvre, Fj\xc3\xb6rd (2).wav") };
+
+        juce::Array<int> ownGlyphs, filledGlyphs;
+        juce::Array<float> ownOffsets, filledOffsets;
+        own->getGlyphPositions (text, ownGlyphs, ownOffsets);
+        filled->getGlyphPositions (text, filledGlyphs, filledOffsets);
+
+        EXPECT_EQ (filledGlyphs, ownGlyphs);
+        EXPECT_EQ (filledOffsets, ownOffsets);
+        EXPECT_EQ (filled->getStringWidth (text), own->getStringWidth (text));
+        EXPECT_EQ (filled->getAscent(), own->getAscent());
+        EXPECT_EQ (filled->getName(), own->getName());
+
+        for (const auto glyph : ownGlyphs)
+        {
+            juce::Path ownPath, filledPath;
+            EXPECT_EQ (own->getOutlineForGlyph (glyph, ownPath), filled->getOutlineForGlyph (glyph, filledPath));
+            EXPECT_TRUE (ownPath == filledPath) << glyph;
+        }
+    }
+
+    TEST (Fonts, ACharacterNoInstalledFaceHasKeepsTheEmbeddedFacesBox)
+    {
+        constexpr juce::juce_wchar nonCharacter = 0xFDD0; // never given a glyph
+        EXPECT_EQ (dacu::fonts::systemFaceFor (nonCharacter), nullptr);
+
+        const auto font = dacu::fonts::sans (20.0f, dacu::fonts::regular);
+        const auto text = "A" + juce::String::charToString (nonCharacter) + "B";
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        font.getGlyphPositions (text, glyphs, offsets);
+
+        ASSERT_EQ (glyphs.size(), 3);
+        EXPECT_GT (offsets[2], offsets[1]) << "the box takes room";
+        EXPECT_FALSE (opaqueBounds (line (font, text)).isEmpty());
     }
 
     using Lookup = const char* (*) (const char*, int&);

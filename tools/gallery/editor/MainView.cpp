@@ -149,6 +149,22 @@ std::vector<State> states()
     };
 }
 
+// Files named in other scripts, which the embedded faces lack: an installed face draws
+// those characters (the set-up installs one for the tests and this gallery).
+std::vector<State> scriptStates()
+{
+    const auto good = reading (-20.1f, -4.2f, -66.0f);
+    const auto quiet = reading (-26.4f, -1.2f, -52.0f);
+    const auto utf8 = [] (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); };
+
+    return {
+        { "chinese", fileOf (good, Tolva::FileFacts::wav, utf8 ("\xe7\xac\xac\xe4\xb8\x80\xe7\xab\xa0 \xe5\xba\x8f.wav"), 0, 12) },
+        { "japanese", fileOf (good, Tolva::FileFacts::wav, utf8 ("\xe7\xac\xac\xe4\xb8\x80\xe7\xab\xa0\xe3\x80\x80\xe3\x81\xaf\xe3\x81\x98\xe3\x82\x81\xe3\x81\xab.wav"), 1, 12) },
+        { "checking", fileOf ({}, Tolva::FileFacts::wav, utf8 ("\xe7\xac\xac\xe4\xba\x8c\xe7\xab\xa0\xe3\x80\x80\xe6\x97\x85\xe7\xab\x8b\xe3\x81\xa1.wav"), 2, 12) },
+        { "long-name", fileOf (quiet, Tolva::FileFacts::wav, utf8 ("\xe7\xac\xac\xe5\x8d\x81\xe4\xba\x8c\xe7\xab\xa0\xe3\x80\x80\xe9\x95\xb7\xe3\x81\x84\xe5\xa4\x9c\xe3\x81\xae\xe7\x89\xa9\xe8\xaa\x9e\xe3\x80\x81\xe3\x81\x9d\xe3\x81\x97\xe3\x81\xa6\xe5\xa4\x9c\xe6\x98\x8e\xe3\x81\x91\xe3\x81\xbe\xe3\x81\xa7\xe3\x81\xae\xe5\x87\xba\xe6\x9d\xa5\xe4\xba\x8b\xe3\x81\xae\xe3\x81\x99\xe3\x81\xb9\xe3\x81\xa6\xef\xbc\x88\xe5\xae\x8c\xe5\x85\xa8\xe7\x89\x88\xe3\x83\xbb\xe6\x9c\x80\xe7\xb5\x82\xe3\x83\x9e\xe3\x82\xb9\xe3\x82\xbf\xe3\x83\xbc\xef\xbc\x89.wav"), 11, 12) },
+    };
+}
+
 void setUp (juce::Graphics& g, bool dark)
 {
     Tolva::useColours (dark);
@@ -224,6 +240,24 @@ bool addPages()
                                     paintStatus (g, state, y);
                                     y += 56;
                                 }
+                            } });
+
+        TolvaGallery::add ({ "mainview-status-scripts-" + theme, pageWidth, (int) scriptStates().size() * 56 + 10, [dark] (juce::Graphics& g) {
+                                setUp (g, dark);
+                                int y = 10;
+                                for (const auto& state : scriptStates())
+                                {
+                                    paintStatus (g, state, y);
+                                    y += 56;
+                                }
+                            } });
+
+        // The advice names the file it checks.
+        TolvaGallery::add ({ "mainview-advice-scripts-" + theme, pageWidth, 294, [dark] (juce::Graphics& g) {
+                                setUp (g, dark);
+                                for (const auto& state : scriptStates())
+                                    if (state.name == "checking")
+                                        paintAdvice (g, state.shown, false, 12);
                             } });
 
         for (const auto* name : cardStates)

@@ -78,6 +78,28 @@ std::vector<Tolva::FileBatch::Entry> book()
     };
 }
 
+// The same book named in Japanese and Chinese, which the embedded faces lack: an
+// installed face draws those characters (the set-up installs one).
+std::vector<Tolva::FileBatch::Entry> scriptBook()
+{
+    const auto mp3 = facts (Tolva::FileFacts::mp3, 44100.0f, 1, 192);
+    const auto utf8 = [] (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); };
+    auto unreadable = entry (utf8 ("\xe7\xb5\x82\xe7\xab\xa0.mp3"), Tolva::FileBatch::failed);
+    unreadable.result.error = "Couldn't read this file.";
+
+    return {
+        measured (utf8 ("\xe5\xba\x8f\xe7\xab\xa0\xe3\x80\x80\xe9\x9c\xa7\xe3\x81\xae\xe6\xb8\xaf.mp3"), mp3, chapter (21.4f, -19.6f, -4.1f, -66.2f)),
+        measured (utf8 ("\xe7\xac\xac\xe4\xb8\x80\xe7\xab\xa0\xe3\x80\x80\xe7\x81\xaf\xe5\x8f\xb0\xe5\xae\x88.mp3"), mp3, chapter (1834.2f, -20.3f, -3.6f, -64.8f)),
+        measured (utf8 ("\xe7\xac\xac\xe4\xba\x8c\xe7\xab\xa0\xe3\x80\x80\xe5\xbc\x95\xe3\x81\x8d\xe6\xbd\xae.mp3"), mp3, chapter (2011.7f, -25.1f, -1.2f, -57.4f)),
+        measured (utf8 ("\xe7\xac\xac\xe4\xb8\x89\xe7\xab\xa0\xe3\x80\x80\xe8\x88\xaa\xe6\xb5\xb7\xe6\x97\xa5\xe8\xaa\x8c.wav"), facts (Tolva::FileFacts::wav, 48000.0f, 2), chapter (1702.9f, -19.9f, -4.4f, -63.0f, 48000.0f, 2)),
+        measured (utf8 ("\xe7\xac\xac\xe5\x9b\x9b\xe7\xab\xa0 \xe9\x9b\xbe\xe4\xb8\xad\xe7\x9a\x84\xe5\xb2\xb8.mp3"), mp3, chapter (1923.0f, -19.2f, -3.9f, -65.5f)),
+        measured (utf8 ("\xe7\xac\xac\xe4\xba\x94\xe7\xab\xa0\xe3\x80\x80\xe5\xa4\x9c\xe3\x81\xae\xe6\xb8\xa1\xe3\x81\x97.mp3"), mp3, chapter (2210.5f, -20.8f, -4.7f, -67.1f)),
+        entry (utf8 ("\xe7\xac\xac\xe5\x85\xad\xe7\xab\xa0\xe3\x80\x80\xe5\xa1\xa9\xe3\x81\xa8\xe9\x89\x84.mp3"), Tolva::FileBatch::busy, 0.46f),
+        entry (utf8 ("\xe7\xac\xac\xe5\x8d\x81\xe4\xba\x8c\xe7\xab\xa0\xe3\x80\x80\xe9\x95\xb7\xe3\x81\x84\xe5\xa4\x9c\xe3\x81\xae\xe7\x89\xa9\xe8\xaa\x9e\xe3\x80\x81\xe3\x81\x9d\xe3\x81\x97\xe3\x81\xa6\xe5\xa4\x9c\xe6\x98\x8e\xe3\x81\x91\xe3\x81\xbe\xe3\x81\xa7\xe3\x81\xae\xe5\x87\xba\xe6\x9d\xa5\xe4\xba\x8b.mp3"), Tolva::FileBatch::idle, 0.0f),
+        unreadable,
+    };
+}
+
 void begin (juce::Graphics& g, bool dark)
 {
     Tolva::useColours (dark);
@@ -85,14 +107,14 @@ void begin (juce::Graphics& g, bool dark)
     g.fillAll (Tolva::colours::window);
 }
 
-void paintFiles (juce::Graphics& g, bool dark)
+void paintFiles (juce::Graphics& g, bool dark, const std::vector<Tolva::FileBatch::Entry>& files = book())
 {
     begin (g, dark);
     TolvaEditor::Look look; // the editor's, which the panel takes over inside it
     TolvaEditor::FilesPanel panel;
     panel.setLookAndFeel (&look);
     panel.setBounds (0, 0, TolvaEditor::designWidth, TolvaEditor::designHeight);
-    panel.setFiles (book(), 1);
+    panel.setFiles (files, 1);
     panel.rows.hovered = 4;
     panel.paintEntireComponent (g, false);
     panel.setLookAndFeel (nullptr);
@@ -131,6 +153,8 @@ constexpr int w = TolvaEditor::designWidth, h = TolvaEditor::designHeight;
 
 const bool added = TolvaGallery::add ({ "panel-files-dark", w, h, [] (juce::Graphics& g) { paintFiles (g, true); } })
                    && TolvaGallery::add ({ "panel-files-light", w, h, [] (juce::Graphics& g) { paintFiles (g, false); } })
+                   && TolvaGallery::add ({ "panel-files-scripts-dark", w, h, [] (juce::Graphics& g) { paintFiles (g, true, scriptBook()); } })
+                   && TolvaGallery::add ({ "panel-files-scripts-light", w, h, [] (juce::Graphics& g) { paintFiles (g, false, scriptBook()); } })
                    && TolvaGallery::add ({ "panel-export-file-dark", w, h, [] (juce::Graphics& g) { paintExport (g, true, true); } })
                    && TolvaGallery::add ({ "panel-export-file-light", w, h, [] (juce::Graphics& g) { paintExport (g, false, true); } })
                    && TolvaGallery::add ({ "panel-export-live-dark", w, h, [] (juce::Graphics& g) { paintExport (g, true, false); } })
