@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace TolvaTest
@@ -263,6 +265,58 @@ namespace
         EXPECT_EQ (panel.saveButton.getButtonText(), "Couldn't save");
         EXPECT_EQ (target.loadFileAsString(), "the client's copy");
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    }
+
+    /** While it lives, a file this process writes may grow to no more than room bytes, as
+        on a disk with that much room left: the kernel writes what fits and refuses the
+        rest (SIGXFSZ ignored, so a write comes back short instead of ending the process). */
+    class RoomOnTheDisk
+    {
+    public:
+        explicit RoomOnTheDisk (rlim_t room)
+        {
+            if (getrlimit (RLIMIT_FSIZE, &before) != 0)
+                return;
+
+            const rlimit limit { room, before.rlim_max };
+            handler = std::signal (SIGXFSZ, SIG_IGN);
+            limited = setrlimit (RLIMIT_FSIZE, &limit) == 0;
+        }
+
+        ~RoomOnTheDisk()
+        {
+            if (limited)
+                setrlimit (RLIMIT_FSIZE, &before);
+
+            std::signal (SIGXFSZ, handler);
+        }
+
+        bool limited = false;
+
+    private:
+        rlimit before {};
+        void (*handler) (int) = SIG_DFL;
+    };
+
+    TEST_F (SavingTest, ADiskThatFillsUpDuringTheSaveSaysCouldntSaveAndLeavesTheTargetAsItWas)
+    {
+        const auto target = folder.getChildFile ("Book.txt");
+        ASSERT_TRUE (target.replaceWithText ("the client's copy"));
+        ASSERT_GT (panel.report().getNumBytesAsUTF8(), 1024u) << "the report must not fit";
+
+        panel.saveButton.triggerClick();
+        ASSERT_TRUE (runMessagesUntil (500, [&] { return ! desktop.launches.empty(); }));
+
+        {
+            // Shorter than the stream's buffer: the whole report goes in one write at the end.
+            const RoomOnTheDisk room (1024);
+            ASSERT_TRUE (room.limited);
+            answer (target);
+        }
+
+        EXPECT_EQ (panel.saveButton.getButtonText(), "Couldn't save");
+        EXPECT_EQ (target.loadFileAsString(), "the client's copy");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "a temporary file was left behind";
     }
 
     TEST_F (SavingTest, ADialogAnsweredAfterThePanelClosedDoesNothing)
