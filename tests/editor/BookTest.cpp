@@ -22,8 +22,9 @@ namespace
         const std::pair<FileFacts, juce::StringArray> cases[] = {
             { mp3Facts (44100.0f, 192, true), { "MP3", "192 kbps CBR", "44.1 kHz", "mono" } },
             { mp3Facts (44100.0f, 128, false, 2), { "MP3", "VBR", "44.1 kHz", "stereo" } },
-            { mp3Facts (48000.0f, 0, true), { "MP3", "", "48 kHz", "mono" } },                            // no frame found
-            { wavFacts (22050.0f), { "WAV", "", "22 kHz", "mono" } },                                     // 22.05 as a float is within 0.05 of 22
+            { mp3Facts (48000.0f, 0, true), { "MP3", "", "48 kHz", "mono" } }, // no frame found
+            { wavFacts (22050.0f), { "WAV", "", "22.05 kHz", "mono" } },
+            { wavFacts (44056.0f), { "WAV", "", "44.056 kHz", "mono" } },                                 // not 44.1 kHz: that is another rate
             { factsOf (FileFacts::wav, 48000.0f, 2, 192, 192, true), { "WAV", "", "48 kHz", "stereo" } }, // a bit rate only counts for an MP3
             { factsOf (FileFacts::aiff, 96000.0f, 2), { "AIFF", "", "96 kHz", "stereo" } },
             { factsOf (FileFacts::flac, 88200.0f, 1), { "FLAC", "", "88.2 kHz", "mono" } },
@@ -73,6 +74,8 @@ namespace
             { "no rate where the majority has one", { mp3, mp3, mp3NoRate }, "MP3|192 kbps CBR|44.1 kHz|mono", { "", "", "no bit rate, not 192 kbps CBR" } },
             { "mono among stereo", { wavFacts (44100.0f, 2), wavFacts (44100.0f, 2), a }, "WAV||44.1 kHz|stereo", { "", "", "mono, not stereo" } },
             { "every cell differs", { mp3, mp3, factsOf (FileFacts::flac, 48000.0f, 2) }, "MP3|192 kbps CBR|44.1 kHz|mono", { "", "", "FLAC, not MP3; 48 kHz, not 44.1 kHz; stereo, not mono" } },
+            { "a rate a hair from 44.1 kHz is another rate", { a, a, wavFacts (44056.0f) }, "WAV||44.1 kHz|mono", { "", "", "44.056 kHz, not 44.1 kHz" } },
+            { "so are two rates a hair apart", { wavFacts (22050.0f), wavFacts (22050.0f), wavFacts (22000.0f) }, "WAV||22.05 kHz|mono", { "", "", "22 kHz, not 22.05 kHz" } },
         };
 
         for (const auto& c : cases)
