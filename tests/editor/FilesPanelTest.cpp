@@ -101,6 +101,23 @@ namespace
         EXPECT_TRUE (panel.verdicts.empty());
     }
 
+    TEST_F (FilesPanelTest, EachHeaderSitsOverItsColumn)
+    {
+        const auto header = panel.headerColumns();
+        const auto rows = panel.rows.getBounds() + panel.viewport.getPosition();
+        const auto row = Panel::columns ({ (float) rows.getX(), 0.0f, (float) rows.getWidth(), 34.0f });
+        ASSERT_EQ (header.size(), row.size());
+
+        for (size_t i = 0; i < header.size(); ++i)
+        {
+            EXPECT_EQ (header[i].title, row[i].title);
+            EXPECT_FLOAT_EQ (header[i].area.getX(), row[i].area.getX()) << row[i].title;
+            EXPECT_FLOAT_EQ (header[i].area.getRight(), row[i].area.getRight()) << row[i].title;
+            EXPECT_EQ (header[i].area.getY(), 182.0f); // 102 below the card's top
+            EXPECT_EQ (header[i].area.getHeight(), 20.0f);
+        }
+    }
+
     TEST_F (FilesPanelTest, TheButtonsSitRightAlignedOnTheTitleLine)
     {
         EXPECT_EQ (panel.saveButton.getBounds(), juce::Rectangle<int> (479, 106, 112, 26));
