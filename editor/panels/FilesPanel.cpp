@@ -404,6 +404,13 @@ void TolvaEditor::FilesPanel::Rows::paint (juce::Graphics& g)
             g.drawText (cell->text, cols[column].area, juce::Justification::centredRight, false);
         }
 
+        if (row.silence.text.isNotEmpty())
+        {
+            // Across the Level to the Noise column, which it has no figures for.
+            g.setColour (colourOf (row.silence.tone));
+            g.drawText (row.silence.text, cols[2].area.getUnion (cols[4].area), juce::Justification::centredLeft, true);
+        }
+
         g.setColour (colourOf (row.format.tone));
         g.drawText (row.format.text, cols[5].area, juce::Justification::centredLeft, true);
 

@@ -23,7 +23,9 @@ namespace
         const auto& r = entry.result.reading;
         const auto failures = verdict.failures();
 
-        block << (failures > 0 ? juce::String (failures) + " TO FIX" : juce::String ("PASS")) << "\n"
+        block << (isSilent (entry, verdict) ? juce::String (nothingToMeasure)
+                                            : (failures > 0 ? juce::String (failures) + " TO FIX" : juce::String ("PASS")))
+              << "\n"
               << "  " << duration (r.seconds) << ", level " << Words::db (r.rms) << ", peak " << Words::db (r.peak)
               << ", noise " << (r.noiseGated ? juce::String ("silent") : Words::db (r.noise)) << "\n"
               << "  " << entry.result.facts.summary() << "\n";

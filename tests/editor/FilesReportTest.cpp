@@ -97,6 +97,16 @@ namespace
         EXPECT_TRUE (differs.contains ("  Doesn't match the other files: 48 kHz, not 44.1 kHz.\n"));
     }
 
+    TEST (FilesReport, ASilentFileIsWrittenInTheMainViewsWordsAndCountedToFix)
+    {
+        const auto report = reportOf ({ measured ("a.mp3", mp3Facts()), measured ("b.mp3", mp3Facts(), silentReading()) });
+        const auto lines = juce::StringArray::fromLines (report);
+
+        EXPECT_TRUE (lines[1].startsWith ("2 files: 1 pass, 1 to fix.")) << lines[1];
+        EXPECT_TRUE (report.contains ("\nb.mp3: Nothing to measure: it was silent.\n"));
+        EXPECT_FALSE (report.contains ("b.mp3: PASS"));
+    }
+
     TEST (FilesReport, NotesAreLeftOutAndCautionsAndFixesHaveTheirOwnWords)
     {
         // A WAV gets only a note (make the MP3): no line for it.
