@@ -55,7 +55,8 @@ namespace
 
         if (std::abs (reading.sampleRate - targetRate) <= rateTolerance)
         {
-            rule.detail = prefix + "44.1 kHz.";
+            // Within the tolerance counts as 44.1 kHz, but is written as it is.
+            rule.detail = prefix + Words::kHz (reading.sampleRate) + ".";
             rule.state = FileRule::met;
         }
         else

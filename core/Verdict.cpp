@@ -207,7 +207,7 @@ public:
     {
         if (! (reading.rms > -99.0f))
         {
-            verdict.message = "Nothing to measure: it was silent. Is this plugin on the output your chapter plays through?";
+            verdict.message = juce::String (nothingToMeasure) + " Is this plugin on the output your chapter plays through?";
             return std::move (verdict);
         }
 

@@ -71,6 +71,10 @@ struct Verdict
     bool hasFix() const noexcept;
 };
 
+/** What a silent reading is called: the opening of its closing message, which the main
+    view shows. The files list and the report call a silent file the same. */
+inline constexpr const char* nothingToMeasure = "Nothing to measure: it was silent.";
+
 /** Judges one measurement against ACX's requirements.
 
     history is the level map of the same measurement (only its overs are read), or null;

@@ -1,5 +1,7 @@
 #include "core/Words.h"
 
+#include <cmath>
+
 namespace Tolva::Words
 {
 
@@ -48,14 +50,30 @@ juce::String count (int n)
 
 juce::String kHz (float hz)
 {
-    // Single precision on purpose: 22050 Hz is 22.049999 kHz here, close enough to read as 22.
-    const float k = hz / 1000.0f;
-    const float nearest = std::round (k);
+    // Exact, never rounded: a file at 44 056 Hz that read "44.1 kHz" would be taken for one
+    // that is, by the user and by the comparison of a book's files. A float holds every
+    // whole rate exactly.
+    if (hz == std::floor (hz) && std::abs (hz) < 1.0e9f)
+    {
+        const auto whole = (juce::int64) hz;
+        auto text = juce::String (whole / 1000);
 
-    if (std::abs (k - nearest) < 0.05f)
-        return juce::String ((juce::int64) nearest) + " kHz";
+        if (const auto hertz = std::abs (whole % 1000); hertz != 0)
+        {
+            auto decimals = juce::String (hertz).paddedLeft ('0', 3);
 
-    return juce::String ((double) k, 1) + " kHz";
+            while (decimals.endsWithChar ('0'))
+                decimals = decimals.dropLastCharacters (1);
+
+            text << "." << decimals;
+        }
+
+        return text + " kHz";
+    }
+
+    // A fraction of a hertz (a host's odd clock) keeps a tenth of a hertz, four decimals,
+    // so that it never reads as a whole rate.
+    return juce::String ((double) hz / 1000.0, 4) + " kHz";
 }
 
 } // namespace Tolva::Words

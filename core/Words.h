@@ -49,8 +49,10 @@ namespace Words
     /** "No", "One" ... "Ten" (capitalised: a count always opens a sentence), then digits. */
     juce::String count (int n);
 
-    /** A sample rate in kHz: the whole number when within 0.05 of one ("48 kHz", and
-        "22 kHz" for 22050 Hz), else one decimal ("44.1 kHz"). */
+    /** A sample rate (hz > 0) in kHz, exactly, with as few decimals as that takes: "48 kHz",
+        "44.1 kHz", "22.05 kHz", "44.056 kHz". Two whole rates never read the same, and only
+        44 100 Hz reads "44.1 kHz". A rate with a fraction of a hertz gets four decimals
+        ("44.1005 kHz"). */
     juce::String kHz (float hz);
 } // namespace Words
 

@@ -132,6 +132,12 @@ Book Book::of (const std::vector<FileBatch::Entry>& entries)
     return book;
 }
 
+bool isSilent (const FileBatch::Entry& entry, const Verdict& verdict)
+{
+    // judge measures the level of every reading that is not silent.
+    return entry.state == FileBatch::done && ! verdict.level.measured;
+}
+
 int Book::mismatches() const
 {
     return (int) std::count_if (mismatch.begin(), mismatch.end(), [] (const juce::String& note) { return note.isNotEmpty(); });
@@ -147,7 +153,7 @@ BookCounts BookCounts::of (const std::vector<FileBatch::Entry>& entries, const s
         switch (entries[i].state)
         {
             case FileBatch::done:
-                (i < verdicts.size() && verdicts[i].failures() > 0 ? counts.toFix : counts.pass) += 1;
+                (i < verdicts.size() && (verdicts[i].failures() > 0 || isSilent (entries[i], verdicts[i])) ? counts.toFix : counts.pass) += 1;
                 break;
             case FileBatch::failed:
                 ++counts.unreadable;
@@ -211,15 +217,26 @@ FileRow FileRow::of (const FileBatch::Entry& entry, const Verdict& verdict, cons
 
     const auto& r = entry.result.reading;
     const auto failures = verdict.failures();
+    const auto silent = isSilent (entry, verdict);
     const auto judged = [] (const Verdict::Check& check) { return check.pass ? Tone::text : Tone::red; };
 
-    row.mark = failures > 0 ? Mark::toFix : Mark::pass;
+    row.mark = failures > 0 || silent ? Mark::toFix : Mark::pass;
     row.length = { duration (r.seconds), verdict.length.failed() ? Tone::red : Tone::text };
+    row.format = { (mismatch.isNotEmpty() ? juce::String::fromUTF8 ("\xe2\x89\xa0 ") : juce::String()) + entry.result.facts.summary(),
+                   verdict.mp3.failed() ? Tone::red : (mismatch.isNotEmpty() ? Tone::amber : Tone::muted) };
+
+    if (silent)
+    {
+        // Nothing was judged, so no count of failures either: the levels it has none of
+        // make room for why.
+        row.silence = { nothingToMeasure, Tone::red };
+        row.result = { "TO FIX", Tone::red };
+        return row;
+    }
+
     row.level = { number (r.rms), judged (verdict.level) };
     row.peak = { number (r.peak), judged (verdict.peaks) };
     row.noise = { r.noiseGated ? juce::String ("silent") : number (r.noise), judged (verdict.noise) };
-    row.format = { (mismatch.isNotEmpty() ? juce::String::fromUTF8 ("\xe2\x89\xa0 ") : juce::String()) + entry.result.facts.summary(),
-                   verdict.mp3.failed() ? Tone::red : (mismatch.isNotEmpty() ? Tone::amber : Tone::muted) };
     row.result = failures > 0 ? Cell { juce::String (failures) + " TO FIX", Tone::red } : Cell { "PASS", Tone::green };
     return row;
 }

@@ -41,13 +41,17 @@ struct Book
     int mismatches() const;
 };
 
+/** Whether a measured entry was silent: judge measured nothing, which is no pass. The row
+    and the report then say Tolva::nothingToMeasure, the main view's words. */
+bool isSilent (const FileBatch::Entry& entry, const Verdict& verdict);
+
 /** The counts of the panel's summary and of the report. A file is "to fix" when at least
-    one of its checks was measured and failed. */
+    one of its checks was measured and failed, or when it was silent. */
 struct BookCounts
 {
     int files = 0;      // entries
     int pass = 0;       // measured, no failed check
-    int toFix = 0;      // measured, at least one failed check
+    int toFix = 0;      // measured, at least one failed check, or silent
     int checking = 0;   // queued or being measured
     int unreadable = 0; // failed to measure
 
@@ -96,6 +100,7 @@ struct FileRow
     juce::String name;                               // file name with extension
     Cell note;                                       // across Length to Format: the error, "Checking 46%" or "Waiting"; empty for a measured file
     Cell length, level, peak, noise, format, result; // a measured file's cells; empty otherwise
+    Cell silence;                                    // a silent file's words across Level to Noise, in place of those three; empty otherwise
 
     static FileRow of (const FileBatch::Entry& entry, const Verdict& verdict, const juce::String& mismatch);
 };

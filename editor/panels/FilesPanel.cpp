@@ -205,6 +205,15 @@ std::vector<TolvaEditor::FilesPanel::Column> TolvaEditor::FilesPanel::columns (j
     return result;
 }
 
+std::vector<TolvaEditor::FilesPanel::Column> TolvaEditor::FilesPanel::headerColumns() const
+{
+    // On the rows' own width and left edge, not the whole line's: the rows leave room for
+    // the scroll bar, and a title must sit over its column.
+    const auto card = Tolva::panels::cardIn (getLocalBounds(), Layout::cardWidth, Layout::cardHeight);
+    const auto list = rows.getBounds() + viewport.getPosition();
+    return columns ({ (float) list.getX(), card.getY() + Layout::headerTop, (float) list.getWidth(), Layout::headerHeight });
+}
+
 juce::String TolvaEditor::FilesPanel::report() const
 {
     return Tolva::FilesReport::text (entries, { verdicts, majority, mismatch }, EditorEnvironment::current().now());
@@ -281,7 +290,7 @@ void TolvaEditor::FilesPanel::paint (juce::Graphics& g)
     g.setColour (colours::faint);
     g.setFont (fonts::printed (12.32f, medium));
 
-    for (const auto& column : columns (line (Layout::headerTop, Layout::headerHeight)))
+    for (const auto& column : headerColumns())
         g.drawText (column.title, column.area, column.alignRight ? juce::Justification::centredRight : juce::Justification::centredLeft, false);
 
     g.setFont (fonts::printed (12.88f, regular));
@@ -393,6 +402,13 @@ void TolvaEditor::FilesPanel::Rows::paint (juce::Graphics& g)
         {
             g.setColour (colourOf (cell->tone));
             g.drawText (cell->text, cols[column].area, juce::Justification::centredRight, false);
+        }
+
+        if (row.silence.text.isNotEmpty())
+        {
+            // Across the Level to the Noise column, which it has no figures for.
+            g.setColour (colourOf (row.silence.tone));
+            g.drawText (row.silence.text, cols[2].area.getUnion (cols[4].area), juce::Justification::centredLeft, true);
         }
 
         g.setColour (colourOf (row.format.tone));

@@ -61,6 +61,10 @@ public:
     /** The columns of one row (or of the header line) in that rectangle. */
     static std::vector<Column> columns (juce::Rectangle<float> row);
 
+    /** The header line's columns, in the panel's coordinates: laid on the rows' width at
+        their left edge, so that each title sits over its column. */
+    std::vector<Column> headerColumns() const;
+
     /** The plain-text report of the panel's data, lines ending in "\n", dated with
         EditorEnvironment's clock (FilesReport::text). */
     juce::String report() const;

@@ -23,7 +23,9 @@ namespace
         const auto& r = entry.result.reading;
         const auto failures = verdict.failures();
 
-        block << (failures > 0 ? juce::String (failures) + " TO FIX" : juce::String ("PASS")) << "\n"
+        block << (isSilent (entry, verdict) ? juce::String (nothingToMeasure)
+                                            : (failures > 0 ? juce::String (failures) + " TO FIX" : juce::String ("PASS")))
+              << "\n"
               << "  " << duration (r.seconds) << ", level " << Words::db (r.rms) << ", peak " << Words::db (r.peak)
               << ", noise " << (r.noiseGated ? juce::String ("silent") : Words::db (r.noise)) << "\n"
               << "  " << entry.result.facts.summary() << "\n";
@@ -108,15 +110,25 @@ bool save (const juce::File& target, const juce::String& report, const Opener& o
                            : std::make_unique<juce::FileOutputStream> (temporary.getFile(), streamBufferBytes);
 
         // A failed write, flush or close leaves a short file that must never replace the
-        // user's: every step is checked, and the stream's status last of all.
+        // user's: every step is checked, and what reached the file last of all.
         if (stream == nullptr || ! stream->openedOk())
             return false;
 
         if (! stream->write (bytes.getData(), bytes.getSize()))
             return false;
 
+        // Writes what the stream buffers, then syncs the file to the disk (fsync), so that
+        // what replaces the target is on the disk and not only in the cache.
         stream->flush();
-        return stream->getStatus().wasOk();
+
+        if (! stream->getStatus().wasOk())
+            return false;
+
+        stream.reset();
+
+        // The stream takes a short write of its buffer for success (a disk that filled
+        // up, a limit on the file's size): only the closed file's size tells.
+        return temporary.getFile().getSize() == (juce::int64) bytes.getSize();
     }();
 
     if (written)

@@ -48,11 +48,12 @@ juce::MemoryBlock savedBytes (const juce::String& report);
 using Opener = std::function<std::unique_ptr<juce::FileOutputStream> (const juce::File& temporary)>;
 
 /** Writes the report to target through a hidden temporary file in target's folder, which
-    replaces target only once every byte was written, flushed and the stream reported no
-    error. Returns false when anything failed (no permission, a full disk, a folder that
-    went away, the move over the target); target is then as it was and no temporary file
-    is left behind. An empty opener opens a juce::FileOutputStream with a 16384-byte
-    buffer. Message thread (it blocks while it writes; the report is small). */
+    replaces target only once the stream reported no error and the file, synced to the
+    disk and closed, holds every byte of it. Returns false when anything failed (no
+    permission, a disk that filled up during the save, a folder that went away, the move
+    over the target); target is then as it was and no temporary file is left behind. An
+    empty opener opens a juce::FileOutputStream with a 16384-byte buffer. Message thread
+    (it blocks while it writes; the report is small). */
 bool save (const juce::File& target, const juce::String& report, const Opener& open = {});
 
 } // namespace Tolva::FilesReport

@@ -36,8 +36,9 @@ namespace
                                                      "320 kbps VBR \xc2\xb7 44.1 kHz \xc2\xb7 stereo" },
             { facts (F::mp3, 44100.0f, 2), "MP3 \xc2\xb7 44.1 kHz \xc2\xb7 stereo" },
             { facts (F::other, 44100.0f, 2), "audio \xc2\xb7 44.1 kHz \xc2\xb7 stereo" },
-            { facts (F::aiff, 22050.0f, 1), "AIFF \xc2\xb7 22 kHz \xc2\xb7 mono" },
-            { facts (F::flac, 11025.0f, 1), "FLAC \xc2\xb7 11 kHz \xc2\xb7 mono" },
+            { facts (F::aiff, 22050.0f, 1), "AIFF \xc2\xb7 22.05 kHz \xc2\xb7 mono" },
+            { facts (F::flac, 11025.0f, 1), "FLAC \xc2\xb7 11.025 kHz \xc2\xb7 mono" },
+            { facts (F::wav, 44056.0f, 1), "WAV \xc2\xb7 44.056 kHz \xc2\xb7 mono" }, // never 44.1 kHz, which another file is
             { facts (F::m4b, 88200.0f, 2), "M4B \xc2\xb7 88.2 kHz \xc2\xb7 stereo" },
             { facts (F::m4a, 96000.0f, 2), "M4A \xc2\xb7 96 kHz \xc2\xb7 stereo" },
             { facts (F::wav, 0.0f, 0), "WAV" },

@@ -589,8 +589,8 @@ caution: Project runs at 48 kHz (ACX wants 44.1 kHz)
             { ok, mp3 (192, 320), "Wrong MP3 settings: variable bit rate (VBR)" },
             { ok, mp3 (191, 191), "Wrong MP3 settings: 191 kbps" },
             { ok, mp3 (192, 192, 44101.0f), "" },
-            { ok, mp3 (192, 192, 44102.0f), "Wrong MP3 settings: 44.1 kHz" },
-            { ok, mp3 (320, 320, 22050.0f), "Wrong MP3 settings: 22 kHz" },
+            { ok, mp3 (192, 192, 44102.0f), "Wrong MP3 settings: 44.102 kHz" },
+            { ok, mp3 (320, 320, 22050.0f), "Wrong MP3 settings: 22.05 kHz" },
             { ok, file (FileFacts::wav, 48000.0f), "For ACX, upload MP3s: this is a WAV at 48 kHz" },
             { ok, file (FileFacts::flac), "For ACX, upload MP3s: this is a FLAC" },
             { ok, file (FileFacts::aiff, 88200.0f), "For ACX, upload MP3s: this is a AIFF at 88.2 kHz" },
@@ -600,7 +600,7 @@ caution: Project runs at 48 kHz (ACX wants 44.1 kHz)
             { ok, file (FileFacts::wav, 48000.0f, 0, 0, 5.0f, 15.0f), "" },
             { Chapter (ok).rate (0.0f), {}, "" },
             { Chapter (ok).rate (44099.0f), {}, "" },
-            { Chapter (ok).playback().rate (22050.0f), {}, "Project runs at 22 kHz (ACX wants 44.1 kHz)" },
+            { Chapter (ok).playback().rate (22050.0f), {}, "Project runs at 22.05 kHz (ACX wants 44.1 kHz)" },
         };
 
         for (const auto& c : cases)

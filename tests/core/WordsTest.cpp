@@ -69,15 +69,35 @@ namespace
             { Words::count (11), "11" },
             { Words::count (64), "64" },
 
-            // kHz: whole when within 0.05 of a whole number, in single precision
+            // kHz: exact, with as few decimals as that takes
             { Words::kHz (44100.0f), "44.1 kHz" },
             { Words::kHz (48000.0f), "48 kHz" },
-            { Words::kHz (22050.0f), "22 kHz" },
+            { Words::kHz (22050.0f), "22.05 kHz" },
+            { Words::kHz (11025.0f), "11.025 kHz" },
             { Words::kHz (88200.0f), "88.2 kHz" },
+            { Words::kHz (44056.0f), "44.056 kHz" },
+            { Words::kHz (47999.0f), "47.999 kHz" },
+            { Words::kHz (8000.0f), "8 kHz" },
+            // a fraction of a hertz (a host's odd clock): to a tenth of a hertz, never a whole rate's text
+            { Words::kHz (44100.5f), "44.1005 kHz" },
+            { Words::kHz (44100.01f), "44.1000 kHz" },
         };
 
         for (const auto& c : cases)
             EXPECT_EQ (c.actual.toStdString(), std::string (c.expected));
+    }
+
+    TEST (Words, EveryWholeSampleRateReadsBackAsItselfSoNoTwoReadTheSame)
+    {
+        // Read back as a number, the text must give the rate: "44.1 kHz" for 44 056 Hz
+        // would read back as 44 100 and match a file that really is 44.1 kHz.
+        for (int hz = 1000; hz <= 200000; ++hz)
+        {
+            const auto text = Tolva::Words::kHz ((float) hz);
+            ASSERT_TRUE (text.endsWith (" kHz")) << hz;
+            ASSERT_EQ (juce::roundToInt (text.upToFirstOccurrenceOf (" ", false, false).getDoubleValue() * 1000.0), hz) << text;
+            ASSERT_FALSE (text.endsWith ("0 kHz") && text.containsChar ('.')) << text << ": a trailing zero";
+        }
     }
 
     TEST (Words, MinusSignIsNeverTheAsciiHyphen)

@@ -22,8 +22,9 @@ namespace
         const std::pair<FileFacts, juce::StringArray> cases[] = {
             { mp3Facts (44100.0f, 192, true), { "MP3", "192 kbps CBR", "44.1 kHz", "mono" } },
             { mp3Facts (44100.0f, 128, false, 2), { "MP3", "VBR", "44.1 kHz", "stereo" } },
-            { mp3Facts (48000.0f, 0, true), { "MP3", "", "48 kHz", "mono" } },                            // no frame found
-            { wavFacts (22050.0f), { "WAV", "", "22 kHz", "mono" } },                                     // 22.05 as a float is within 0.05 of 22
+            { mp3Facts (48000.0f, 0, true), { "MP3", "", "48 kHz", "mono" } }, // no frame found
+            { wavFacts (22050.0f), { "WAV", "", "22.05 kHz", "mono" } },
+            { wavFacts (44056.0f), { "WAV", "", "44.056 kHz", "mono" } },                                 // not 44.1 kHz: that is another rate
             { factsOf (FileFacts::wav, 48000.0f, 2, 192, 192, true), { "WAV", "", "48 kHz", "stereo" } }, // a bit rate only counts for an MP3
             { factsOf (FileFacts::aiff, 96000.0f, 2), { "AIFF", "", "96 kHz", "stereo" } },
             { factsOf (FileFacts::flac, 88200.0f, 1), { "FLAC", "", "88.2 kHz", "mono" } },
@@ -73,6 +74,8 @@ namespace
             { "no rate where the majority has one", { mp3, mp3, mp3NoRate }, "MP3|192 kbps CBR|44.1 kHz|mono", { "", "", "no bit rate, not 192 kbps CBR" } },
             { "mono among stereo", { wavFacts (44100.0f, 2), wavFacts (44100.0f, 2), a }, "WAV||44.1 kHz|stereo", { "", "", "mono, not stereo" } },
             { "every cell differs", { mp3, mp3, factsOf (FileFacts::flac, 48000.0f, 2) }, "MP3|192 kbps CBR|44.1 kHz|mono", { "", "", "FLAC, not MP3; 48 kHz, not 44.1 kHz; stereo, not mono" } },
+            { "a rate a hair from 44.1 kHz is another rate", { a, a, wavFacts (44056.0f) }, "WAV||44.1 kHz|mono", { "", "", "44.056 kHz, not 44.1 kHz" } },
+            { "so are two rates a hair apart", { wavFacts (22050.0f), wavFacts (22050.0f), wavFacts (22000.0f) }, "WAV||22.05 kHz|mono", { "", "", "22 kHz, not 22.05 kHz" } },
         };
 
         for (const auto& c : cases)
@@ -124,7 +127,7 @@ namespace
         const auto book = Tolva::Book::of (entries);
         const auto counts = Tolva::BookCounts::of (entries, book.verdicts);
 
-        EXPECT_EQ (Tolva::bookSummary (counts), "7 files  " + dot + "  2 pass  " + dot + "  2 to fix  " + dot + "  2 checking  " + dot + "  1 unreadable");
+        EXPECT_EQ (Tolva::bookSummary (counts), "8 files  " + dot + "  2 pass  " + dot + "  3 to fix  " + dot + "  2 checking  " + dot + "  1 unreadable");
         EXPECT_EQ (Tolva::bookConsistency (book, counts),
                    "2 files are made differently from the rest (most are MP3 " + dot + " 192 kbps CBR " + dot + " 44.1 kHz " + dot
                        + " mono). Every file should be the same: marked below.");
@@ -190,9 +193,42 @@ namespace
         EXPECT_EQ (row (5).note.tone, Tone::amber);
         EXPECT_EQ (row (6).note.text, "Waiting");
 
+        // Digitally silent: nothing was judged, which is no pass. The row says so in the
+        // main view's words, in place of the levels it could not measure.
+        const auto silent = row (7);
+        EXPECT_EQ (silent.mark, Mark::toFix);
+        EXPECT_EQ (silent.silence.text, "Nothing to measure: it was silent.");
+        EXPECT_EQ (silent.silence.tone, Tone::red);
+        EXPECT_TRUE (silent.level.text.isEmpty() && silent.peak.text.isEmpty() && silent.noise.text.isEmpty());
+        EXPECT_EQ (silent.length.text, "5:12");
+        EXPECT_EQ (silent.format.text, "MP3 " + dot + " 192 kbps CBR " + dot + " 44.1 kHz " + dot + " mono");
+        EXPECT_EQ (silent.result.text, "TO FIX");
+        EXPECT_EQ (silent.result.tone, Tone::red);
+        EXPECT_TRUE (silent.note.text.isEmpty());
+
+        for (size_t i = 0; i < 7; ++i)
+            EXPECT_TRUE (row (i).silence.text.isEmpty()) << i;
+
         // Whole per cent halves go to the even neighbour.
         EXPECT_EQ (Tolva::FileRow::of (checking ("a.mp3", Tolva::FileBatch::busy, 0.125f), {}, {}).note.text, "Checking 12%");
         EXPECT_EQ (Tolva::FileRow::of (checking ("a.mp3", Tolva::FileBatch::busy, 0.375f), {}, {}).note.text, "Checking 38%");
+    }
+
+    TEST (Book, ASilentFileIsAFileToFixAndStillTakesPartInTheComparison)
+    {
+        const std::vector entries { measured ("a.mp3", mp3Facts()), measured ("b.mp3", mp3Facts()), measured ("c.wav", wavFacts (48000.0f), silentReading (48000.0f)) };
+        const auto book = Tolva::Book::of (entries);
+        const auto counts = Tolva::BookCounts::of (entries, book.verdicts);
+
+        EXPECT_EQ (counts.pass, 2);
+        EXPECT_EQ (counts.toFix, 1);
+        EXPECT_EQ (Tolva::bookSummary (counts), "3 files  " + dot + "  2 pass  " + dot + "  1 to fix");
+
+        // Made differently: the row still carries the mark the consistency line points at.
+        EXPECT_EQ (book.mismatch[2], "WAV, not MP3; 48 kHz, not 44.1 kHz");
+        const auto row = Tolva::FileRow::of (entries[2], book.verdicts[2], book.mismatch[2]);
+        EXPECT_TRUE (row.format.text.startsWith (juce::CharPointer_UTF8 ("\xe2\x89\xa0 WAV")));
+        EXPECT_EQ (row.format.tone, Tone::amber);
     }
 
     TEST (Book, TooLongFileShowsItsLengthInRed)

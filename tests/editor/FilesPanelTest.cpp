@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace TolvaTest
@@ -81,14 +83,14 @@ namespace
 
     TEST_F (FilesPanelTest, SetFilesKeepsOneVerdictAndNotePerEntryAndSizesTheRows)
     {
-        EXPECT_EQ (panel.verdicts.size(), 7u);
-        EXPECT_EQ (panel.mismatch.size(), 7u);
+        EXPECT_EQ (panel.verdicts.size(), 8u);
+        EXPECT_EQ (panel.mismatch.size(), 8u);
         EXPECT_EQ (panel.majority.size(), 4);
         EXPECT_EQ (panel.selected, 2);
 
         EXPECT_EQ (panel.viewport.getBounds(), juce::Rectangle<int> (73, 196, 804, 474));
         EXPECT_EQ (panel.rows.getWidth(), 794);
-        EXPECT_EQ (panel.rows.getHeight(), 474); // seven rows are shorter than the list
+        EXPECT_EQ (panel.rows.getHeight(), 474); // eight rows are shorter than the list
 
         std::vector<Tolva::FileBatch::Entry> many (20, measured ("a.mp3", mp3Facts()));
         panel.setFiles (many, 0);
@@ -97,6 +99,23 @@ namespace
         panel.setFiles ({}, 0);
         EXPECT_TRUE (panel.majority.isEmpty());
         EXPECT_TRUE (panel.verdicts.empty());
+    }
+
+    TEST_F (FilesPanelTest, EachHeaderSitsOverItsColumn)
+    {
+        const auto header = panel.headerColumns();
+        const auto rows = panel.rows.getBounds() + panel.viewport.getPosition();
+        const auto row = Panel::columns ({ (float) rows.getX(), 0.0f, (float) rows.getWidth(), 34.0f });
+        ASSERT_EQ (header.size(), row.size());
+
+        for (size_t i = 0; i < header.size(); ++i)
+        {
+            EXPECT_EQ (header[i].title, row[i].title);
+            EXPECT_FLOAT_EQ (header[i].area.getX(), row[i].area.getX()) << row[i].title;
+            EXPECT_FLOAT_EQ (header[i].area.getRight(), row[i].area.getRight()) << row[i].title;
+            EXPECT_EQ (header[i].area.getY(), 182.0f); // 102 below the card's top
+            EXPECT_EQ (header[i].area.getHeight(), 20.0f);
+        }
     }
 
     TEST_F (FilesPanelTest, TheButtonsSitRightAlignedOnTheTitleLine)
@@ -118,7 +137,7 @@ namespace
         panel.onClose = [&] { ++closed; };
 
         panel.rows.mouseUp (mouseAt (panel.rows, { 100.0f, 34.0f * 3 }));
-        panel.rows.mouseUp (mouseAt (panel.rows, { 100.0f, 34.0f * 7 + 1 })); // below the last row
+        panel.rows.mouseUp (mouseAt (panel.rows, { 100.0f, 34.0f * 8 + 1 })); // below the last row
         EXPECT_EQ (opened, std::vector<int> { 3 });
 
         // The card spans (45, 80) to (905, 720); its right and bottom edges are outside.
@@ -265,6 +284,58 @@ namespace
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
     }
 
+    /** While it lives, a file this process writes may grow to no more than room bytes, as
+        on a disk with that much room left: the kernel writes what fits and refuses the
+        rest (SIGXFSZ ignored, so a write comes back short instead of ending the process). */
+    class RoomOnTheDisk
+    {
+    public:
+        explicit RoomOnTheDisk (rlim_t room)
+        {
+            if (getrlimit (RLIMIT_FSIZE, &before) != 0)
+                return;
+
+            const rlimit limit { room, before.rlim_max };
+            handler = std::signal (SIGXFSZ, SIG_IGN);
+            limited = setrlimit (RLIMIT_FSIZE, &limit) == 0;
+        }
+
+        ~RoomOnTheDisk()
+        {
+            if (limited)
+                setrlimit (RLIMIT_FSIZE, &before);
+
+            std::signal (SIGXFSZ, handler);
+        }
+
+        bool limited = false;
+
+    private:
+        rlimit before {};
+        void (*handler) (int) = SIG_DFL;
+    };
+
+    TEST_F (SavingTest, ADiskThatFillsUpDuringTheSaveSaysCouldntSaveAndLeavesTheTargetAsItWas)
+    {
+        const auto target = folder.getChildFile ("Book.txt");
+        ASSERT_TRUE (target.replaceWithText ("the client's copy"));
+        ASSERT_GT (panel.report().getNumBytesAsUTF8(), 1024u) << "the report must not fit";
+
+        panel.saveButton.triggerClick();
+        ASSERT_TRUE (runMessagesUntil (500, [&] { return ! desktop.launches.empty(); }));
+
+        {
+            // Shorter than the stream's buffer: the whole report goes in one write at the end.
+            const RoomOnTheDisk room (1024);
+            ASSERT_TRUE (room.limited);
+            answer (target);
+        }
+
+        EXPECT_EQ (panel.saveButton.getButtonText(), "Couldn't save");
+        EXPECT_EQ (target.loadFileAsString(), "the client's copy");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "a temporary file was left behind";
+    }
+
     TEST_F (SavingTest, ADialogAnsweredAfterThePanelClosedDoesNothing)
     {
         auto closing = std::make_unique<Panel>();
@@ -331,13 +402,14 @@ namespace
         EXPECT_EQ (list->verdicts.size(), 3u);
     }
 
-    /** Two seconds of a 440 Hz tone at about -20 dB RMS, as a mono WAV file. */
-    void writeChapter (const juce::File& file, double sampleRate)
+    /** Two seconds of a 440 Hz tone at about -20 dB RMS (of digital silence when the
+        amplitude is 0), as a mono 16-bit WAV file. */
+    void writeChapter (const juce::File& file, double sampleRate, float amplitude = 0.14f)
     {
         juce::AudioBuffer<float> tone (1, (int) (2.0 * sampleRate));
 
         for (int i = 0; i < tone.getNumSamples(); ++i)
-            tone.setSample (0, i, 0.14f * (float) std::sin (juce::MathConstants<double>::twoPi * 440.0 * i / sampleRate));
+            tone.setSample (0, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * 440.0 * i / sampleRate));
 
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, 1, 16, {}, 0));
@@ -385,6 +457,35 @@ namespace
         folder.deleteRecursively();
     }
 
+    TEST_F (EditorFilesTest, ADigitallySilentFileIsListedAsSilentAndToFixNeverAsAPass)
+    {
+        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tolva-silent", {}, false);
+        ASSERT_TRUE (folder.createDirectory());
+        writeChapter (folder.getChildFile ("ch01.wav"), 44100.0, 0.0f);
+
+        editor->addFiles ({ folder.getFullPathName() });
+        access.allFiles().triggerClick();
+        ASSERT_TRUE (runMessagesUntil (500, [&] { return panel() != nullptr; }));
+        auto* list = panel();
+        ASSERT_NE (list, nullptr);
+        ASSERT_TRUE (runMessagesUntil (30000, [&] { return list->entries.size() == 1 && list->entries[0].state == Tolva::FileBatch::done; }));
+
+        const auto counts = Tolva::BookCounts::of (list->entries, list->verdicts);
+        EXPECT_EQ (Tolva::bookSummary (counts), juce::String::fromUTF8 ("1 file  \xc2\xb7  1 to fix"));
+
+        const auto row = Tolva::FileRow::of (list->entries[0], list->verdicts[0], list->mismatch[0]);
+        EXPECT_EQ (row.mark, Tolva::FileRow::Mark::toFix);
+        EXPECT_EQ (row.silence.text, "Nothing to measure: it was silent.");
+        EXPECT_EQ (row.result.text, "TO FIX");
+
+        const auto report = list->report();
+        EXPECT_TRUE (report.contains ("\n1 file: 0 pass, 1 to fix.\n")) << report;
+        EXPECT_TRUE (report.contains ("\nch01.wav: Nothing to measure: it was silent.\n")) << report;
+
+        editor.reset();
+        folder.deleteRecursively();
+    }
+
     TEST_F (EditorFilesTest, ThePanelCoversTheEditorAndClosesAfterTheClickThatClosedIt)
     {
         access.showFiles (mixedBook(), 2);
@@ -393,7 +494,7 @@ namespace
         ASSERT_NE (list, nullptr);
         EXPECT_EQ (list->getBounds(), editor->getLocalBounds());
         EXPECT_TRUE (list->isVisible());
-        EXPECT_EQ (list->entries.size(), 7u);
+        EXPECT_EQ (list->entries.size(), 8u);
         EXPECT_EQ (list->selected, 2);
 
         // "Add files..." opens the chooser while the panel stays open.
@@ -409,7 +510,7 @@ namespace
 
     TEST_F (EditorFilesTest, ARowClickClosesThePanelAndOpensThatFileInTheFilesView)
     {
-        for (const auto& [row, index] : { std::pair { 3, 3 }, std::pair { 99, 6 }, std::pair { -2, 0 } })
+        for (const auto& [row, index] : { std::pair { 3, 3 }, std::pair { 99, 7 }, std::pair { -2, 0 } })
         {
             access.showFiles (mixedBook(), 1);
             access.exportTab().setToggleState (true, juce::dontSendNotification);

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace TolvaTest
@@ -91,6 +95,16 @@ namespace
         const auto differs = reportOf ({ measured ("a.mp3", mp3Facts()), measured ("b.mp3", mp3Facts (48000.0f)) });
         EXPECT_TRUE (juce::StringArray::fromLines (differs)[1].endsWith ("1 file is made differently from the rest (most are MP3 \xc2\xb7 192 kbps CBR \xc2\xb7 44.1 kHz \xc2\xb7 mono): every file should be the same."));
         EXPECT_TRUE (differs.contains ("  Doesn't match the other files: 48 kHz, not 44.1 kHz.\n"));
+    }
+
+    TEST (FilesReport, ASilentFileIsWrittenInTheMainViewsWordsAndCountedToFix)
+    {
+        const auto report = reportOf ({ measured ("a.mp3", mp3Facts()), measured ("b.mp3", mp3Facts(), silentReading()) });
+        const auto lines = juce::StringArray::fromLines (report);
+
+        EXPECT_TRUE (lines[1].startsWith ("2 files: 1 pass, 1 to fix.")) << lines[1];
+        EXPECT_TRUE (report.contains ("\nb.mp3: Nothing to measure: it was silent.\n"));
+        EXPECT_FALSE (report.contains ("b.mp3: PASS"));
     }
 
     TEST (FilesReport, NotesAreLeftOutAndCautionsAndFixesHaveTheirOwnWords)
@@ -259,6 +273,77 @@ namespace
             EXPECT_FALSE (saved) << room;
             expectUntouched ("a full disk");
         }
+    }
+
+    /** Saves in a child process whose files may grow to no more than room bytes, as on a
+        disk with that much room left: the kernel writes what fits and refuses the rest
+        (SIGXFSZ ignored, so a write comes back short instead of ending the process).
+        Returns what save returned, or nothing when the child did not get that far. */
+    std::optional<bool> saveWithRoomFor (rlim_t room, const juce::File& target, const juce::String& report)
+    {
+        const auto child = fork();
+
+        if (child == 0)
+        {
+            alarm (30); // a child that hangs ends, and the test fails rather than waits
+            std::signal (SIGXFSZ, SIG_IGN);
+            const rlimit limit { room, room };
+            _exit (setrlimit (RLIMIT_FSIZE, &limit) != 0 ? 2 : (Report::save (target, report) ? 1 : 0));
+        }
+
+        int status = 0;
+
+        if (child < 0 || waitpid (child, &status, 0) != child || ! WIFEXITED (status) || WEXITSTATUS (status) > 1)
+            return std::nullopt;
+
+        return WEXITSTATUS (status) == 1;
+    }
+
+    /** More than the stream's 16384-byte buffer: written past it, not through it. */
+    juce::String longReport()
+    {
+        std::vector<Tolva::FileBatch::Entry> book;
+
+        for (int i = 1; i <= 150; ++i)
+            book.push_back (measured ("Chapter " + juce::String (i).paddedLeft ('0', 3) + ".mp3", mp3Facts()));
+
+        return reportOf (book);
+    }
+
+    TEST_F (SaveFolder, ADiskThatFillsUpDuringTheSaveLeavesTheTargetAsItWasAndNoTemporaryFile)
+    {
+        const auto shortReport = reportOf (mixedBook());
+        const auto shortBytes = (rlim_t) Report::savedBytes (shortReport).getSize();
+        const auto longBytes = (rlim_t) Report::savedBytes (longReport()).getSize();
+        ASSERT_LT (shortBytes, 16384u);
+        ASSERT_GT (longBytes, 16384u);
+
+        const struct
+        {
+            const char* name;
+            juce::String report;
+            rlim_t room;
+        } cases[] = {
+            { "1024 bytes of room for a short report", shortReport, 1024 },
+            { "one byte short", shortReport, shortBytes - 1 },
+            { "a long report", longReport(), 4096 },
+            { "a long report, one byte short", longReport(), longBytes - 1 },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto saved = saveWithRoomFor (c.room, target, c.report);
+            ASSERT_TRUE (saved.has_value()) << c.name << ": the child process failed";
+            EXPECT_FALSE (*saved) << c.name;
+            expectUntouched (c.name);
+        }
+
+        // Room for exactly the report: the limit itself is no failure.
+        const auto saved = saveWithRoomFor (shortBytes, target, shortReport);
+        ASSERT_TRUE (saved.has_value());
+        EXPECT_TRUE (*saved);
+        EXPECT_EQ (target.loadFileAsString(), shortReport.replace ("\n", "\r\n"));
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
     }
 
     TEST_F (SaveFolder, AFolderThatCannotBeWrittenLeavesTheTargetAsItWas)

@@ -55,6 +55,19 @@ inline Tolva::Reading goodReading (float sampleRate = 44100.0f, int channels = 1
     return r;
 }
 
+/** A digitally silent chapter as file measurement reads it: nothing above -100 dB, no
+    floor and no room tone found. */
+inline Tolva::Reading silentReading (float sampleRate = 44100.0f, int channels = 1)
+{
+    Tolva::Reading r;
+    r.kind = Tolva::Reading::complete;
+    r.finished = true;
+    r.seconds = 312.5f;
+    r.channels = channels;
+    r.sampleRate = sampleRate;
+    return r;
+}
+
 inline Tolva::FileBatch::Entry measured (const juce::String& name, Tolva::FileFacts facts, Tolva::Reading reading)
 {
     Tolva::FileBatch::Entry entry;
@@ -92,7 +105,7 @@ inline Tolva::FileBatch::Entry checking (const juce::String& name, int state, fl
 }
 
 /** A book in every state: MP3 chapters, one too quiet, one of another make, a WAV among
-    them, an unreadable file, one being measured and one queued. */
+    them, an unreadable file, one being measured, one queued and one digitally silent. */
 inline std::vector<Tolva::FileBatch::Entry> mixedBook()
 {
     auto quiet = goodReading();
@@ -114,6 +127,7 @@ inline std::vector<Tolva::FileBatch::Entry> mixedBook()
         unreadable ("Chapter 05.mp3"),
         checking ("Chapter 06.mp3", Tolva::FileBatch::busy, 0.456f),
         checking ("Chapter 07.mp3", Tolva::FileBatch::idle, 0.0f),
+        measured ("Chapter 08.mp3", mp3Facts(), silentReading()),
     };
 }
 

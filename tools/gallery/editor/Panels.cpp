@@ -1,7 +1,7 @@
 // The three panels over the editor's design size, in both themes: the files list with a
-// book of several chapters (one to fix, one of another format, one unreadable, one still
-// being checked), the export rules for a file and for the plugin's live view, and the
-// about page of the plugin and of the app.
+// book of several chapters (one to fix, one of another format, one digitally silent, one
+// unreadable, one still being checked), the export rules for a file and for the plugin's
+// live view, and the about page of the plugin and of the app.
 #include "Pages.h"
 
 #include "editor/Palette.h"
@@ -74,6 +74,7 @@ std::vector<Tolva::FileBatch::Entry> book()
         measured ("05 Night Crossing.mp3", mp3, chapter (2210.5f, -20.8f, -4.7f, -67.1f)),
         entry ("06 Salt and Iron.mp3", Tolva::FileBatch::busy, 0.46f),
         entry ("07 The Second Light.mp3", Tolva::FileBatch::idle, 0.0f),
+        measured ("08 High Water.mp3", mp3, chapter (1490.6f, -100.0f, -100.0f, -100.0f)),
         unreadable,
     };
 }
