@@ -164,6 +164,14 @@ int snappedOver (const History& map, float hoverX, juce::Rectangle<float> plot, 
     return snapped;
 }
 
+Pointed pointedAt (const History& map, float x, juce::Rectangle<float> plot, double D)
+{
+    if (const auto over = snappedOver (map, x, plot, D); over >= 0)
+        return { map.eventSeconds[over], xAt (map.eventSeconds[over], plot, D), over };
+
+    return { timeAt (x, plot, D), x, -1 };
+}
+
 bool canDragPart (bool files, bool noFiles, bool mapDrawn, int measuringSeconds)
 {
     return files && ! noFiles && mapDrawn && measuringSeconds < 0;

@@ -92,6 +92,18 @@ Label axisLabel (double t, float textWidth, juce::Rectangle<float> plot, double 
     6 px of hoverX; -1 when none does. */
 int snappedOver (const History& map, float hoverX, juce::Rectangle<float> plot, double D);
 
+struct Pointed
+{
+    double t = 0.0; // the time pointed at, seconds
+    float x = 0.0f; // where the tip's line stands: at the pointer, or on the over
+    int over = -1;  // the stored over snapped to; -1 none
+};
+
+/** What the pointer at x points at: the stored over it snaps to (its time and x), or
+    else the time under it. The tip shows this time and a click copies it, so that
+    what is copied is what was read. */
+Pointed pointedAt (const History& map, float x, juce::Rectangle<float> plot, double D);
+
 /** Whether a part may be dragged now: in the files view, with a file, its map drawn
     and no pass being measured. */
 bool canDragPart (bool files, bool noFiles, bool mapDrawn, int measuringSeconds);

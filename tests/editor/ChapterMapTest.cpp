@@ -302,6 +302,52 @@ namespace
         }
     }
 
+    TEST (MapGeometry, ThePointerPointsAtTheOverItSnapsToOrElseAtTheTimeUnderIt)
+    {
+        const juce::Rectangle<float> plot (14.0f, 24.0f, 100.0f, 72.0f); // 1 px per second at D = 100
+        Tolva::History map;
+        map.binCount = 1000;
+        map.eventCount = map.eventsTotal = 1;
+        map.eventSeconds[0] = 52.4f;
+
+        const auto near = geometry::pointedAt (map, 14.0f + 55.0f, plot, 100.0); // 2.6 px from the over
+        EXPECT_EQ (near.over, 0);
+        EXPECT_FLOAT_EQ ((float) near.t, 52.4f);
+        EXPECT_FLOAT_EQ (near.x, 14.0f + 52.4f);
+
+        const auto away = geometry::pointedAt (map, 14.0f + 59.0f, plot, 100.0); // 6.6 px from it
+        EXPECT_EQ (away.over, -1);
+        EXPECT_NEAR (away.t, 59.0, 1e-4);
+        EXPECT_FLOAT_EQ (away.x, 14.0f + 59.0f);
+    }
+
+    TEST (ChapterMap, AClickNearAnOverCopiesTheOversTimeThatTheTipShows)
+    {
+        Tolva::useColours (true);
+        const Clipboard clipboard;
+
+        // Regression: the tip snapped to the over and read 0:02, the click copied the
+        // pointer's own 0:03.
+        for (const auto& [start, expected] : { std::pair { -1.0f, juce::String ("0:02") }, std::pair { 12.3f, juce::String ("0:14") } })
+        {
+            auto map = mapOfSeconds (100.0); // plot 500 wide from x = 14: 5 px per second
+            map->map->eventCount = map->map->eventsTotal = 1;
+            map->map->eventSeconds[0] = 2.4f; // at x = 26
+            map->map->eventPeak[0] = 0.9f;
+            map->reading.startSeconds = start;
+            paint (*map);
+
+            const auto pointer = 14.0f + 3.0f * 5.0f; // 3 s, 3 px from the over
+            map->mouseMove (mouseAt (*map, pointer, 60.0f));
+            const auto pointed = geometry::pointedAt (*map->map, map->hoverX, map->plot, geometry::duration (map->map.get(), map->reading));
+            ASSERT_EQ (pointed.over, 0);
+
+            click (*map, pointer, 60.0f);
+            EXPECT_EQ (clipboard.copied, expected) << start;
+            EXPECT_TRUE (geometry::tipTime (pointed.t, start).endsWith (expected)) << geometry::tipTime (pointed.t, start);
+        }
+    }
+
     //==============================================================================
     // Parts
 
