@@ -142,7 +142,8 @@ juce::String tipTime (double t, float startSeconds);
 /** The title over the map. */
 juce::String title (bool mapDrawn, int kind, bool files);
 
-/** The title row's right text while a pass of the shown tab is measured. */
+/** The title row's right text while a pass of the shown tab is measured, with the
+    whole seconds measured so far (snapshot::measuringSeconds, as the status line). */
 juce::String measuringText (bool exportTab, int measuringSeconds, bool mapDrawn);
 
 /** The text in place of a map that cannot be drawn (not for an empty files view). */

@@ -33,6 +33,10 @@ struct StatusLine
     early). */
 StatusLine statusLine (const TolvaEditor::Shown& s, const Verdict& verdict, const juce::String& walkNote = {});
 
+/** The progress of a file being checked as the status line and the advice both quote
+    it: whole percent, halves to even ("42%"). */
+juce::String percent (float progress);
+
 /** A finish time (milliseconds since 1970) as the wall clock showed it: "14:31". */
 juce::String wallClock (std::int64_t millisSince1970);
 

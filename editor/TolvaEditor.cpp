@@ -421,7 +421,7 @@ void TolvaEditor::updateMap()
     // While a pass is measured the map keeps the tab's last record; in the files view it
     // always shows the whole file, also while a part is shown.
     const auto& record = s.measuring ? s.before : (s.files ? s.whole : s.now);
-    const auto measuringSeconds = s.measuring && s.now.reading.seconds >= 0.0f ? (int) s.now.reading.seconds : -1;
+    const auto measuringSeconds = Tolva::snapshot::measuringSeconds (s);
 
     if (record.map == m.map && Tolva::snapshot::sameReading (record.reading, m.reading))
     {
@@ -581,6 +581,7 @@ void TolvaEditor::followBatch()
 
     seenBatchChanges = changes;
     const auto before = Tolva::polling::filesKey (entries, fileIndex);
+    const auto figureBefore = Tolva::polling::checkingFigure (entries, fileIndex);
     entries = processor.batch.get();
 
     if (filesMode)
@@ -590,9 +591,18 @@ void TolvaEditor::followBatch()
         layoutStatus();
 
         if (Tolva::polling::filesKey (entries, fileIndex) != before)
+        {
             structDirty = true;
+        }
         else
+        {
             repaintWithin (*this, statusArea); // the progress alone
+
+            // The advice quotes the same figure while the file is checked: it follows
+            // when the whole percent moves, not at every step of the progress.
+            if (Tolva::polling::checkingFigure (entries, fileIndex) != figureBefore)
+                repaintWithin (*this, adviceArea);
+        }
     }
 
     if (filesPanel != nullptr)
