@@ -23,7 +23,7 @@ namespace
         if (s.count >= 2)
             line.label = juce::String (s.selected + 1) + " of " + juce::String (s.count);
 
-        line.text = walkNote.isNotEmpty() ? walkNote + dot + s.name : s.name;
+        line.text = s.name;
 
         if (s.partShown)
             line.text << dot << (s.partBusy ? "checking part " : "part ")
@@ -33,6 +33,11 @@ namespace
             line.text << dot << "checking " << percent (s.progress);
         else if (s.error.isNotEmpty())
             line.chips.push_back ({ "CAN'T READ", Chip::quiet });
+
+        // Last: the text is cut at its end, and the name and what the file is doing
+        // matter more than how the drop went.
+        if (walkNote.isNotEmpty())
+            line.text << dot << walkNote;
     }
 
     void addLiveLine (StatusLine& line, const TolvaEditor::Shown& s)

@@ -279,6 +279,7 @@ void TolvaEditor::clearShown()
     if (filesMode)
     {
         processor.batch.clear();
+        walkNote.clear(); // the note was about files no longer listed
         fileIndex = 0;
         seenBatchChanges = -1;
         timerCallback(); // the view, the status row and an open files panel follow at once

@@ -74,16 +74,22 @@ namespace
         }
     }
 
-    TEST (StatusLine, AWalkThatStoppedEarlySaysSoBeforeTheName)
+    TEST (StatusLine, AWalkThatStoppedEarlySaysSoAfterTheNameAndWhatTheFileIsDoing)
     {
+        const juce::String note ("Folder too big: stopped looking early");
+
+        // Regression: the note came first and crowded the name out.
         const auto s = file (chapter(), Tolva::FileFacts::wav, 0, 1000);
-        const auto line = Tolva::statusLine (s, verdictOf (s), "Folder too big: stopped looking early");
+        const auto line = Tolva::statusLine (s, verdictOf (s), note);
         EXPECT_EQ (line.label, "1 of 1000");
-        EXPECT_EQ (line.text, "Folder too big: stopped looking early" + dot + "ch01.wav");
+        EXPECT_EQ (line.text, "ch01.wav" + dot + note);
+
+        const auto checking = checkingFile (0.125f, 0, 1000);
+        EXPECT_EQ (Tolva::statusLine (checking, {}, note).text, "ch01.wav" + dot + "checking 12%" + dot + note);
 
         // A walk that found nothing before it stopped still says so.
         const auto empty = file ({}, Tolva::FileFacts::wav, 0, 0);
-        EXPECT_EQ (Tolva::statusLine (empty, {}, "Folder too big: stopped looking early").text, "Folder too big: stopped looking early");
+        EXPECT_EQ (Tolva::statusLine (empty, {}, note).text, note);
     }
 
     TEST (StatusLine, ARunningPassReadsTheSameTimeHereAsOnTheMap)
