@@ -390,7 +390,7 @@ void TolvaEditor::ChapterMap::paintOnTop (juce::Graphics& g, bool mapDrawn)
         {
             g.setColour (colours::faint);
             g.setFont (quarn::style::fonts::printed (13.44f, regular));
-            g.drawText (geometry::emptyText (measuringSeconds, files), plot, juce::Justification::centred, false);
+            g.drawText (geometry::emptyText (measuringSeconds, files, unreadable, map.get(), reading), plot, juce::Justification::centred, false);
         }
 
         return;

@@ -146,8 +146,11 @@ juce::String title (bool mapDrawn, int kind, bool files);
     whole seconds measured so far (snapshot::measuringSeconds, as the status line). */
 juce::String measuringText (bool exportTab, int measuringSeconds, bool mapDrawn);
 
-/** The text in place of a map that cannot be drawn (not for an empty files view). */
-juce::String emptyText (int measuringSeconds, bool files);
+/** The text in place of a map that cannot be drawn (not for an empty files view): it
+    says why there is none. A pass is being measured; the file shown couldn't be read
+    (unreadable); the record was silent, or is shorter than the map's first bin; or
+    nothing is checked yet. map and reading are the record's. */
+juce::String emptyText (int measuringSeconds, bool files, bool unreadable, const History* map, const Reading& reading);
 
 enum class Tone
 {

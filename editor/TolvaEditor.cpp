@@ -419,6 +419,12 @@ void TolvaEditor::updateMap()
         m.repaint();
     }
 
+    if (const auto unreadable = s.files && s.error.isNotEmpty(); m.unreadable != unreadable)
+    {
+        m.unreadable = unreadable;
+        m.repaint();
+    }
+
     // While a pass is measured the map keeps the tab's last record; in the files view it
     // always shows the whole file, also while a part is shown.
     const auto& record = s.measuring ? s.before : (s.files ? s.whole : s.now);

@@ -530,13 +530,46 @@ namespace
         EXPECT_EQ (geometry::measuringText (true, 42, true), "Measuring an export  0:42" + dot + "this map is the last one");
         EXPECT_EQ (geometry::measuringText (false, 3725, false), "Measuring playback  1:02:05");
 
-        EXPECT_EQ (geometry::emptyText (0, false), "The map draws when it finishes.");
-        EXPECT_EQ (geometry::emptyText (-1, true), "The file's level draws here once it's checked.");
-        EXPECT_EQ (geometry::emptyText (-1, false), "The chapter's level draws here when an export (or playback) finishes.");
-
         EXPECT_EQ (geometry::tipHint (true, true), "Copied");
         EXPECT_EQ (geometry::tipHint (false, true), "Click to copy the time" + dot + "drag to check a part");
         EXPECT_EQ (geometry::tipHint (false, false), "Click to copy the time");
+    }
+
+    TEST (MapGeometry, WhereNoMapIsDrawnTheMapSaysWhy)
+    {
+        Tolva::Reading none;
+
+        auto measured = readingFor (*speechMap (600, 0.1));
+        auto silent = measured;
+        silent.rms = silent.peak = silent.truePeak = -100.0f;
+        auto tiny = measured;
+        tiny.seconds = 0.05f; // shorter than the map's first bin
+        const auto noBins = std::make_shared<Tolva::History>();
+
+        struct Case
+        {
+            const char* what;
+            int measuringSeconds;
+            bool files, unreadable;
+            const Tolva::History* map;
+            Tolva::Reading reading;
+            juce::String text;
+        };
+
+        // clang-format off
+        const Case cases[] = {
+            { "a pass being measured",           0, false, false, nullptr,      none,   "The map draws when it finishes." },
+            { "a file not checked yet",         -1, true,  false, nullptr,      none,   "The file's level draws here once it's checked." },
+            { "no export yet",                  -1, false, false, nullptr,      none,   "The chapter's level draws here when an export (or playback) finishes." },
+            { "a file that couldn't be read",   -1, true,  true,  nullptr,      none,   "Couldn't read this file, so there's no level to draw." },
+            { "a file too short for a bin",     -1, true,  false, noBins.get(), tiny,   "Too short to draw: the map needs at least a tenth of a second." },
+            { "a silent file",                  -1, true,  false, noBins.get(), silent, "Nothing to draw: it was silent." },
+            { "a silent export",                -1, false, false, noBins.get(), silent, "Nothing to draw: it was silent." },
+        };
+        // clang-format on
+
+        for (const auto& c : cases)
+            EXPECT_EQ (geometry::emptyText (c.measuringSeconds, c.files, c.unreadable, c.map, c.reading), c.text) << c.what;
     }
 
     //==============================================================================
