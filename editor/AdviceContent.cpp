@@ -36,7 +36,7 @@ namespace
         else if (s.files && ! hasReading)
         {
             c.headline = "CHECKING";
-            c.body = "Checking " + s.name + ": " + juce::String (juce::roundToInt (s.progress * 100.0f)) + "%.";
+            c.body = "Checking " + s.name + ": " + percent (s.progress) + ".";
         }
         else if (! hasReading)
         {

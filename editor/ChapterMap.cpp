@@ -286,9 +286,10 @@ void TolvaEditor::ChapterMap::mouseUp (const juce::MouseEvent& e)
     if (! geometry::isUsable (map.get(), reading))
         return;
 
+    // The integer x the tip is drawn for: the click copies the time the tip reads.
     auto& environment = EditorEnvironment::current();
-    const auto t = geometry::timeAt (p.x, plot, geometry::duration (map.get(), reading));
-    environment.copyToClipboard (geometry::copiedTime (t, reading.startSeconds));
+    const auto pointed = geometry::pointedAt (*map, (float) e.x, plot, geometry::duration (map.get(), reading));
+    environment.copyToClipboard (geometry::copiedTime (pointed.t, reading.startSeconds));
     copiedAt = std::max<juce::uint32> (1, environment.millisecondCounter()); // 0 means none
     repaint();
 }
@@ -389,7 +390,7 @@ void TolvaEditor::ChapterMap::paintOnTop (juce::Graphics& g, bool mapDrawn)
         {
             g.setColour (colours::faint);
             g.setFont (quarn::style::fonts::printed (13.44f, regular));
-            g.drawText (geometry::emptyText (measuringSeconds, files), plot, juce::Justification::centred, false);
+            g.drawText (geometry::emptyText (measuringSeconds, files, unreadable, map.get(), reading), plot, juce::Justification::centred, false);
         }
 
         return;
@@ -456,15 +457,10 @@ void TolvaEditor::ChapterMap::paintOnTop (juce::Graphics& g, bool mapDrawn)
     if (dragging || hoverX < plot.getX() || hoverX > plot.getRight())
         return;
 
-    auto t = geometry::timeAt (hoverX, plot, D);
-    auto lineX = hoverX;
-    const auto over = geometry::snappedOver (*map, hoverX, plot, D);
-
-    if (over >= 0)
-    {
-        t = map->eventSeconds[over];
-        lineX = x (t);
-    }
+    const auto pointed = geometry::pointedAt (*map, hoverX, plot, D);
+    const auto t = pointed.t;
+    const auto lineX = pointed.x;
+    const auto over = pointed.over;
 
     g.setColour (colours::hoverLine);
     g.fillRect (juce::Rectangle<float> (lineX - 0.5f, plot.getY(), 1.0f, plot.getHeight()));

@@ -40,6 +40,7 @@ public:
     // Written by the editor (updateMap) and read by the drawing.
     bool files = false;                        // the files view is shown (a part may be dragged)
     bool noFiles = false;                      // the files view is shown and holds no file
+    bool unreadable = false;                   // the file shown couldn't be read
     std::function<void (float, float)> onPart; // a part from, to (seconds) was dragged
     std::function<void()> onWholeFile;         // the whole-file button was clicked
     Tolva::Reading reading;                    // reading of the record shown

@@ -19,6 +19,10 @@ constexpr float buttonTextSize = 13.44f;
 constexpr float menuTextSize = 14.56f;
 constexpr float segmentCorner = 1.6f;
 
+// A disabled button keeps its form and its text, drawn at this opacity: still legible,
+// plainly out of use (it takes no hover or press either, so nothing else shows it).
+constexpr float disabledOpacity = 0.4f;
+
 juce::Colour alpha (juce::Colour colour, int byte)
 {
     return colour.withAlpha ((juce::uint8) byte);
@@ -45,6 +49,21 @@ TolvaEditor::Look::Look() = default;
 TolvaEditor::Look::~Look() = default;
 
 void TolvaEditor::Look::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& background, bool highlighted, bool down)
+{
+    if (! button.isEnabled())
+    {
+        // Whatever the form and the theme, the whole background at once, so that an
+        // outline and a fill dim together.
+        g.beginTransparencyLayer (disabledOpacity);
+        drawEnabledBackground (g, button, background, highlighted, down);
+        g.endTransparencyLayer();
+        return;
+    }
+
+    drawEnabledBackground (g, button, background, highlighted, down);
+}
+
+void TolvaEditor::Look::drawEnabledBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& background, bool highlighted, bool down)
 {
     // The brand look is drawn for dark rooms; the light theme draws its own forms.
     if (colours::dark)
@@ -90,11 +109,13 @@ void TolvaEditor::Look::drawButtonText (juce::Graphics& g, juce::TextButton& but
 {
     g.setFont (quarn::style::fonts::printed (buttonTextSize, semiBold));
 
-    if (button.getToggleState())
-        g.setColour (colours::dark ? juce::Colours::white : colours::text);
-    else
-        g.setColour (highlighted ? colours::text : colours::muted);
+    auto ink = button.getToggleState() ? (colours::dark ? juce::Colours::white : colours::text)
+                                       : (highlighted ? colours::text : colours::muted);
 
+    if (! button.isEnabled())
+        ink = ink.withMultipliedAlpha (disabledOpacity);
+
+    g.setColour (ink);
     g.drawText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, false);
 }
 

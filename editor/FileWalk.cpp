@@ -33,18 +33,33 @@ namespace
         {
         }
 
-        /** False once a limit stopped the walk. */
+        /** A file found in a folder; false once a limit stopped the walk. */
         bool take (const juce::File& file)
         {
-            if (walk.paths.size() >= limits.files)
-                return stop();
+            if (foundInFolders >= limits.files)
+            {
+                stop();
+                return false;
+            }
 
+            ++foundInFolders;
             walk.paths.add (file.getFullPathName());
             return true;
         }
 
-        bool walkFolder (const juce::File& root)
+        /** A file dropped or chosen by itself: always taken, whatever a folder's walk met. */
+        void takeChosen (const juce::File& file)
         {
+            walk.paths.add (file.getFullPathName());
+        }
+
+        /** Nothing once a limit stopped an earlier folder's walk: the limits hold for the
+            whole drop. */
+        void walkFolder (const juce::File& root)
+        {
+            if (walk.stoppedEarly)
+                return;
+
             std::vector<juce::File> pending { root };
 
             while (! pending.empty())
@@ -60,7 +75,10 @@ namespace
                 for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
                 {
                     if (outOfTime())
-                        return stop();
+                    {
+                        stop();
+                        return;
+                    }
 
                     const auto& file = entry.getFile();
 
@@ -78,14 +96,12 @@ namespace
 
                 for (const auto& file : files)
                     if (! take (file))
-                        return false;
+                        return;
 
                 // Last pushed, first walked: the subfolders in natural order.
                 for (int i = folders.size(); --i >= 0;)
                     pending.push_back (folders.getReference (i));
             }
-
-            return true;
         }
 
     private:
@@ -94,10 +110,9 @@ namespace
             return limits.clock && limits.clock() - start >= limits.milliseconds;
         }
 
-        bool stop()
+        void stop()
         {
             walk.stoppedEarly = true;
-            return false;
         }
 
         static void sortNaturally (juce::Array<juce::File>& files)
@@ -108,6 +123,7 @@ namespace
         const FileWalk::Limits& limits;
         FileWalk& walk;
         const double start;
+        int foundInFolders = 0;        // files taken from folders, against limits.files
         std::set<std::string> visited; // canonical paths of the folders walked
     };
 } // namespace
@@ -144,10 +160,11 @@ FileWalk findAudioFiles (const juce::StringArray& paths, const FileWalk::Limits&
             continue;
 
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-        const auto going = file.isDirectory() ? walker.walkFolder (file)
-                                              : (! isAudioFile (file) || walker.take (file));
-        if (! going)
-            break;
+
+        if (file.isDirectory())
+            walker.walkFolder (file);
+        else if (isAudioFile (file))
+            walker.takeChosen (file);
     }
 
     return walk;

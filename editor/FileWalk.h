@@ -7,8 +7,9 @@
 /** Which audio files a drop (or "Add files...") brings: files taken by their extension,
     folders walked for them. The walk runs on the message thread before the batch is
     touched, so it is bounded: a link that leads back up the tree is never followed
-    again, folders whose names start with "." are not entered, and it stops after a
-    number of files or a time, keeping what it found. */
+    again, folders whose names start with "." are not entered, and the walk of folders
+    stops after a number of files found in them or a time, keeping what it found.
+    Files dropped or chosen by themselves are always taken: the user named each. */
 namespace Tolva
 {
 
@@ -27,8 +28,9 @@ struct FileWalk
 {
     struct Limits
     {
-        // A book has tens of chapters; a drop that finds more than this is a wrong
-        // folder (a home or a whole disk), whose walk would freeze the window.
+        // A book has tens of chapters; folders that hold more than this are a wrong
+        // folder (a home or a whole disk), whose walk would freeze the window. Counts
+        // the files found in folders only.
         int files = 1000;
 
         // Past this the window has hung long enough to seem broken.
@@ -39,7 +41,7 @@ struct FileWalk
     };
 
     juce::StringArray paths;   // the files taken, each folder's in natural order
-    bool stoppedEarly = false; // a limit stopped the walk: more files may lie unseen
+    bool stoppedEarly = false; // a limit stopped a folder's walk: more files may lie unseen
 
     /** What the status line says after a walk that stopped early; empty otherwise. */
     juce::String note() const;

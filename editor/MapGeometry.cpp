@@ -18,6 +18,10 @@ namespace
     constexpr double axisSteps = 7.0;
     constexpr double hour = 3600.0;
 
+    // The chapter meter stores a bin of the map each 0.1 s at first: a record shorter
+    // than that has none.
+    constexpr float firstBinSeconds = 0.1f;
+
     // Axis labels: 60 wide, 14 tall, 5 below the plot.
     constexpr float labelWidth = 60.0f, labelHeight = 14.0f, labelGap = 5.0f;
 
@@ -164,6 +168,14 @@ int snappedOver (const History& map, float hoverX, juce::Rectangle<float> plot, 
     return snapped;
 }
 
+Pointed pointedAt (const History& map, float x, juce::Rectangle<float> plot, double D)
+{
+    if (const auto over = snappedOver (map, x, plot, D); over >= 0)
+        return { map.eventSeconds[over], xAt (map.eventSeconds[over], plot, D), over };
+
+    return { timeAt (x, plot, D), x, -1 };
+}
+
 bool canDragPart (bool files, bool noFiles, bool mapDrawn, int measuringSeconds)
 {
     return files && ! noFiles && mapDrawn && measuringSeconds < 0;
@@ -224,10 +236,23 @@ juce::String measuringText (bool exportTab, int measuringSeconds, bool mapDrawn)
     return text;
 }
 
-juce::String emptyText (int measuringSeconds, bool files)
+juce::String emptyText (int measuringSeconds, bool files, bool unreadable, const History* map, const Reading& reading)
 {
     if (measuringSeconds >= 0)
         return "The map draws when it finishes.";
+
+    if (files && unreadable)
+        return "Couldn't read this file, so there's no level to draw.";
+
+    if (reading.kind != Reading::none)
+    {
+        // The verdict's own words for a reading with nothing in it.
+        if (! (reading.rms > -99.0f))
+            return "Nothing to draw: it was silent.";
+
+        if (reading.seconds < firstBinSeconds && ! isUsable (map, reading))
+            return "Too short to draw: the map needs at least a tenth of a second.";
+    }
 
     return files ? "The file's level draws here once it's checked."
                  : "The chapter's level draws here when an export (or playback) finishes.";

@@ -92,6 +92,18 @@ Label axisLabel (double t, float textWidth, juce::Rectangle<float> plot, double 
     6 px of hoverX; -1 when none does. */
 int snappedOver (const History& map, float hoverX, juce::Rectangle<float> plot, double D);
 
+struct Pointed
+{
+    double t = 0.0; // the time pointed at, seconds
+    float x = 0.0f; // where the tip's line stands: at the pointer, or on the over
+    int over = -1;  // the stored over snapped to; -1 none
+};
+
+/** What the pointer at x points at: the stored over it snaps to (its time and x), or
+    else the time under it. The tip shows this time and a click copies it, so that
+    what is copied is what was read. */
+Pointed pointedAt (const History& map, float x, juce::Rectangle<float> plot, double D);
+
 /** Whether a part may be dragged now: in the files view, with a file, its map drawn
     and no pass being measured. */
 bool canDragPart (bool files, bool noFiles, bool mapDrawn, int measuringSeconds);
@@ -130,11 +142,15 @@ juce::String tipTime (double t, float startSeconds);
 /** The title over the map. */
 juce::String title (bool mapDrawn, int kind, bool files);
 
-/** The title row's right text while a pass of the shown tab is measured. */
+/** The title row's right text while a pass of the shown tab is measured, with the
+    whole seconds measured so far (snapshot::measuringSeconds, as the status line). */
 juce::String measuringText (bool exportTab, int measuringSeconds, bool mapDrawn);
 
-/** The text in place of a map that cannot be drawn (not for an empty files view). */
-juce::String emptyText (int measuringSeconds, bool files);
+/** The text in place of a map that cannot be drawn (not for an empty files view): it
+    says why there is none. A pass is being measured; the file shown couldn't be read
+    (unreadable); the record was silent, or is shorter than the map's first bin; or
+    nothing is checked yet. map and reading are the record's. */
+juce::String emptyText (int measuringSeconds, bool files, bool unreadable, const History* map, const Reading& reading);
 
 enum class Tone
 {

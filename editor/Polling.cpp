@@ -1,5 +1,7 @@
 #include "editor/Polling.h"
 
+#include "editor/StatusLine.h"
+
 namespace Tolva::polling
 {
 
@@ -65,6 +67,15 @@ juce::String filesKey (const std::vector<FileBatch::Entry>& entries, int fileInd
     }
 
     return key;
+}
+
+juce::String checkingFigure (const std::vector<FileBatch::Entry>& entries, int fileIndex)
+{
+    if (fileIndex < 0 || fileIndex >= (int) entries.size())
+        return {};
+
+    const auto& e = entries[(size_t) fileIndex];
+    return e.state == FileBatch::idle || e.state == FileBatch::busy ? percent (e.progress) : juce::String();
 }
 
 Repaint planRepaint (bool structDirty, bool valuesDirty, double nowMs, double lastValueRepaintMs)

@@ -56,6 +56,11 @@ int clampedFileIndex (int fileIndex, int count);
     progress) repaints the status row only. */
 juce::String filesKey (const std::vector<FileBatch::Entry>& entries, int fileIndex);
 
+/** The figure the status row and the advice quote for the selected file while it is
+    queued or being measured ("42%"); empty for any other file. The advice repaints with
+    the status row when it moves. */
+juce::String checkingFigure (const std::vector<FileBatch::Entry>& entries, int fileIndex);
+
 /** The timer repaints changed values at most this often. */
 inline constexpr double valueRepaintMs = 30.0;
 

@@ -1,5 +1,6 @@
 #include "editor/Snapshot.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Tolva::snapshot
@@ -108,6 +109,17 @@ juce::String valueKey (const TolvaEditor::Shown& s)
                                juce::String ((int) r.sameChannels), bits (r.sampleRate), bits (r.startSeconds),
                                juce::String::toHexString ((juce::pointer_sized_int) s.now.map.get()) }
         .joinIntoString (" ");
+}
+
+int measuringSeconds (const TolvaEditor::Shown& shown)
+{
+    const auto seconds = shown.now.reading.seconds;
+
+    if (! shown.measuring || ! (seconds >= 0.0f))
+        return -1;
+
+    // A billion seconds is past any pass, and keeps the conversion defined.
+    return (int) std::min (seconds, 1.0e9f);
 }
 
 bool sameReading (const Reading& a, const Reading& b)

@@ -28,6 +28,11 @@ juce::String structureKey (const TolvaEditor::Shown& shown, int kindShown, bool 
     it has. A change repaints the map, the status, the cards and the room tone. */
 juce::String valueKey (const TolvaEditor::Shown& shown);
 
+/** The whole seconds measured so far of the running pass of the shown tab, as the
+    status line and the level map both count them: the seconds passed, as a clock
+    counts them (6.9 s reads 0:06); -1 when no pass of the tab runs. */
+int measuringSeconds (const TolvaEditor::Shown& shown);
+
 /** Whether two readings hold the same values, field by field (a NaN equals nothing). */
 bool sameReading (const Reading& a, const Reading& b);
 

@@ -2,6 +2,7 @@
 
 #include "core/Words.h"
 #include "editor/Drawing.h"
+#include "editor/Snapshot.h"
 
 namespace Tolva
 {
@@ -9,11 +10,6 @@ namespace Tolva
 namespace
 {
     const juce::String enDash { juce::CharPointer_UTF8 ("\xe2\x80\x93") }; // U+2013, between the ends of a range
-
-    juce::String percent (float progress)
-    {
-        return juce::String (juce::roundToInt (progress * 100.0f)) + "%";
-    }
 
     void addFilesLine (StatusLine& line, const TolvaEditor::Shown& s, const juce::String& walkNote)
     {
@@ -27,7 +23,7 @@ namespace
         if (s.count >= 2)
             line.label = juce::String (s.selected + 1) + " of " + juce::String (s.count);
 
-        line.text = walkNote.isNotEmpty() ? walkNote + dot + s.name : s.name;
+        line.text = s.name;
 
         if (s.partShown)
             line.text << dot << (s.partBusy ? "checking part " : "part ")
@@ -37,6 +33,11 @@ namespace
             line.text << dot << "checking " << percent (s.progress);
         else if (s.error.isNotEmpty())
             line.chips.push_back ({ "CAN'T READ", Chip::quiet });
+
+        // Last: the text is cut at its end, and the name and what the file is doing
+        // matter more than how the drop went.
+        if (walkNote.isNotEmpty())
+            line.text << dot << walkNote;
     }
 
     void addLiveLine (StatusLine& line, const TolvaEditor::Shown& s)
@@ -53,7 +54,8 @@ namespace
         if (s.measuring)
         {
             line.label = "Measuring";
-            line.text = duration (now.reading.seconds) + " so far";
+            // Counted as the level map counts it, so that both read the same figure.
+            line.text = Words::clock ((float) std::max (0, snapshot::measuringSeconds (s))) + " so far";
             return;
         }
 
@@ -63,6 +65,11 @@ namespace
             line.text << dot << (s.exportTab ? "finished " : "stopped ") << wallClock (now.finishedAt);
     }
 } // namespace
+
+juce::String percent (float progress)
+{
+    return juce::String (juce::roundToInt (progress * 100.0f)) + "%";
+}
 
 juce::String wallClock (std::int64_t millisSince1970)
 {

@@ -28,10 +28,14 @@ struct StatusLine
     juce::String text;       // the rest, cut with an ellipsis when it does not fit
 };
 
-/** The status bar for the snapshot s judged as verdict. walkNote, when not empty, is
-    put in front of the text of the files view (the last drop's folder walk stopped
-    early). */
+/** The status bar for the snapshot s judged as verdict. walkNote, when not empty, ends
+    the text of the files view (the last drop's folder walk stopped early), after the
+    file's name and state, which keep their room. */
 StatusLine statusLine (const TolvaEditor::Shown& s, const Verdict& verdict, const juce::String& walkNote = {});
+
+/** The progress of a file being checked as the status line and the advice both quote
+    it: whole percent, halves to even ("42%"). */
+juce::String percent (float progress);
 
 /** A finish time (milliseconds since 1970) as the wall clock showed it: "14:31". */
 juce::String wallClock (std::int64_t millisSince1970);

@@ -279,6 +279,7 @@ void TolvaEditor::clearShown()
     if (filesMode)
     {
         processor.batch.clear();
+        walkNote.clear(); // the note was about files no longer listed
         fileIndex = 0;
         seenBatchChanges = -1;
         timerCallback(); // the view, the status row and an open files panel follow at once
@@ -418,10 +419,16 @@ void TolvaEditor::updateMap()
         m.repaint();
     }
 
+    if (const auto unreadable = s.files && s.error.isNotEmpty(); m.unreadable != unreadable)
+    {
+        m.unreadable = unreadable;
+        m.repaint();
+    }
+
     // While a pass is measured the map keeps the tab's last record; in the files view it
     // always shows the whole file, also while a part is shown.
     const auto& record = s.measuring ? s.before : (s.files ? s.whole : s.now);
-    const auto measuringSeconds = s.measuring && s.now.reading.seconds >= 0.0f ? (int) s.now.reading.seconds : -1;
+    const auto measuringSeconds = Tolva::snapshot::measuringSeconds (s);
 
     if (record.map == m.map && Tolva::snapshot::sameReading (record.reading, m.reading))
     {
@@ -581,6 +588,7 @@ void TolvaEditor::followBatch()
 
     seenBatchChanges = changes;
     const auto before = Tolva::polling::filesKey (entries, fileIndex);
+    const auto figureBefore = Tolva::polling::checkingFigure (entries, fileIndex);
     entries = processor.batch.get();
 
     if (filesMode)
@@ -590,9 +598,18 @@ void TolvaEditor::followBatch()
         layoutStatus();
 
         if (Tolva::polling::filesKey (entries, fileIndex) != before)
+        {
             structDirty = true;
+        }
         else
+        {
             repaintWithin (*this, statusArea); // the progress alone
+
+            // The advice quotes the same figure while the file is checked: it follows
+            // when the whole percent moves, not at every step of the progress.
+            if (Tolva::polling::checkingFigure (entries, fileIndex) != figureBefore)
+                repaintWithin (*this, adviceArea);
+        }
     }
 
     if (filesPanel != nullptr)

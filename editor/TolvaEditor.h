@@ -139,7 +139,8 @@ public:
 
     //==============================================================================
     /** The editor's look: in the dark theme it hands button backgrounds to the brand
-        look; it draws button texts and popup menus in both themes. */
+        look; it draws button texts and popup menus in both themes, and dims every form
+        of a disabled button in both. */
     class Look : public quarn::LookAndFeel
     {
     public:
@@ -153,6 +154,11 @@ public:
                                 bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
                                 const juce::String& shortcutKeyText, const juce::Drawable* icon,
                                 const juce::Colour* textColour) override;
+
+    private:
+        /** A button's background as it is drawn while enabled; drawButtonBackground dims
+            it for a disabled button. */
+        void drawEnabledBackground (juce::Graphics&, juce::Button&, const juce::Colour& background, bool highlighted, bool down);
     };
 
     /** The About button: a ring with an "i". */

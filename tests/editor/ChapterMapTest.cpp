@@ -302,6 +302,52 @@ namespace
         }
     }
 
+    TEST (MapGeometry, ThePointerPointsAtTheOverItSnapsToOrElseAtTheTimeUnderIt)
+    {
+        const juce::Rectangle<float> plot (14.0f, 24.0f, 100.0f, 72.0f); // 1 px per second at D = 100
+        Tolva::History map;
+        map.binCount = 1000;
+        map.eventCount = map.eventsTotal = 1;
+        map.eventSeconds[0] = 52.4f;
+
+        const auto near = geometry::pointedAt (map, 14.0f + 55.0f, plot, 100.0); // 2.6 px from the over
+        EXPECT_EQ (near.over, 0);
+        EXPECT_FLOAT_EQ ((float) near.t, 52.4f);
+        EXPECT_FLOAT_EQ (near.x, 14.0f + 52.4f);
+
+        const auto away = geometry::pointedAt (map, 14.0f + 59.0f, plot, 100.0); // 6.6 px from it
+        EXPECT_EQ (away.over, -1);
+        EXPECT_NEAR (away.t, 59.0, 1e-4);
+        EXPECT_FLOAT_EQ (away.x, 14.0f + 59.0f);
+    }
+
+    TEST (ChapterMap, AClickNearAnOverCopiesTheOversTimeThatTheTipShows)
+    {
+        Tolva::useColours (true);
+        const Clipboard clipboard;
+
+        // Regression: the tip snapped to the over and read 0:02, the click copied the
+        // pointer's own 0:03.
+        for (const auto& [start, expected] : { std::pair { -1.0f, juce::String ("0:02") }, std::pair { 12.3f, juce::String ("0:14") } })
+        {
+            auto map = mapOfSeconds (100.0); // plot 500 wide from x = 14: 5 px per second
+            map->map->eventCount = map->map->eventsTotal = 1;
+            map->map->eventSeconds[0] = 2.4f; // at x = 26
+            map->map->eventPeak[0] = 0.9f;
+            map->reading.startSeconds = start;
+            paint (*map);
+
+            const auto pointer = 14.0f + 3.0f * 5.0f; // 3 s, 3 px from the over
+            map->mouseMove (mouseAt (*map, pointer, 60.0f));
+            const auto pointed = geometry::pointedAt (*map->map, map->hoverX, map->plot, geometry::duration (map->map.get(), map->reading));
+            ASSERT_EQ (pointed.over, 0);
+
+            click (*map, pointer, 60.0f);
+            EXPECT_EQ (clipboard.copied, expected) << start;
+            EXPECT_TRUE (geometry::tipTime (pointed.t, start).endsWith (expected)) << geometry::tipTime (pointed.t, start);
+        }
+    }
+
     //==============================================================================
     // Parts
 
@@ -484,13 +530,46 @@ namespace
         EXPECT_EQ (geometry::measuringText (true, 42, true), "Measuring an export  0:42" + dot + "this map is the last one");
         EXPECT_EQ (geometry::measuringText (false, 3725, false), "Measuring playback  1:02:05");
 
-        EXPECT_EQ (geometry::emptyText (0, false), "The map draws when it finishes.");
-        EXPECT_EQ (geometry::emptyText (-1, true), "The file's level draws here once it's checked.");
-        EXPECT_EQ (geometry::emptyText (-1, false), "The chapter's level draws here when an export (or playback) finishes.");
-
         EXPECT_EQ (geometry::tipHint (true, true), "Copied");
         EXPECT_EQ (geometry::tipHint (false, true), "Click to copy the time" + dot + "drag to check a part");
         EXPECT_EQ (geometry::tipHint (false, false), "Click to copy the time");
+    }
+
+    TEST (MapGeometry, WhereNoMapIsDrawnTheMapSaysWhy)
+    {
+        Tolva::Reading none;
+
+        auto measured = readingFor (*speechMap (600, 0.1));
+        auto silent = measured;
+        silent.rms = silent.peak = silent.truePeak = -100.0f;
+        auto tiny = measured;
+        tiny.seconds = 0.05f; // shorter than the map's first bin
+        const auto noBins = std::make_shared<Tolva::History>();
+
+        struct Case
+        {
+            const char* what;
+            int measuringSeconds;
+            bool files, unreadable;
+            const Tolva::History* map;
+            Tolva::Reading reading;
+            juce::String text;
+        };
+
+        // clang-format off
+        const Case cases[] = {
+            { "a pass being measured",           0, false, false, nullptr,      none,   "The map draws when it finishes." },
+            { "a file not checked yet",         -1, true,  false, nullptr,      none,   "The file's level draws here once it's checked." },
+            { "no export yet",                  -1, false, false, nullptr,      none,   "The chapter's level draws here when an export (or playback) finishes." },
+            { "a file that couldn't be read",   -1, true,  true,  nullptr,      none,   "Couldn't read this file, so there's no level to draw." },
+            { "a file too short for a bin",     -1, true,  false, noBins.get(), tiny,   "Too short to draw: the map needs at least a tenth of a second." },
+            { "a silent file",                  -1, true,  false, noBins.get(), silent, "Nothing to draw: it was silent." },
+            { "a silent export",                -1, false, false, noBins.get(), silent, "Nothing to draw: it was silent." },
+        };
+        // clang-format on
+
+        for (const auto& c : cases)
+            EXPECT_EQ (geometry::emptyText (c.measuringSeconds, c.files, c.unreadable, c.map, c.reading), c.text) << c.what;
     }
 
     //==============================================================================

@@ -109,6 +109,55 @@ namespace
         Tolva::useColours (true);
     }
 
+    TEST (EditorLook, ADisabledButtonIsDrawnDimmedInEveryFormAndBothThemes)
+    {
+        CannedEditor canned (Canned::noReading);
+        auto& look = dynamic_cast<TolvaEditor::Look&> (canned.editor().getLookAndFeel());
+
+        juce::TextButton listen ("Clear"), segment ("Last export"), round;
+        listen.getProperties().set ("voiceStyle", "listen");
+        segment.getProperties().set ("voiceStyle", "segment");
+
+        // The most opaque pixel the button leaves on a clear image: its ink at full strength.
+        const auto strongest = [&look] (juce::TextButton& button) {
+            const auto image = render (button.getWidth(), button.getHeight(), [&] (juce::Graphics& g) {
+                look.drawButtonBackground (g, button, juce::Colours::transparentBlack, false, false);
+                look.drawButtonText (g, button, false, false);
+            });
+
+            int most = 0;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    most = std::max (most, (int) image.getPixelAt (x, y).getAlpha());
+
+            return most;
+        };
+
+        // Regression: Clear, ‹ and › looked the same enabled and disabled.
+        for (const auto theme : { 0, 1 })
+        {
+            canned.access().setTheme (theme);
+
+            for (auto* button : { &listen, &segment, &round })
+            {
+                for (const auto on : { false, true })
+                {
+                    button->setSize (62, 26);
+                    button->setToggleState (on, juce::dontSendNotification);
+                    button->setEnabled (true);
+                    const auto enabled = strongest (*button);
+                    button->setEnabled (false);
+                    const auto disabled = strongest (*button);
+
+                    EXPECT_LE (disabled * 2, enabled) << theme << " " << button->getProperties()["voiceStyle"].toString() << " " << on;
+                    EXPECT_GT (disabled, 0) << "still there, only dimmed";
+                }
+            }
+        }
+
+        Tolva::useColours (true);
+    }
+
     TEST (EditorSmoke, TheSelectedTabInTheLightThemeIsFilledWithItsAccent)
     {
         CannedEditor canned (Canned::passingExport);

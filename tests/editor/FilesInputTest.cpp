@@ -1,3 +1,4 @@
+#include "editor/EditorEnvironment.h"
 #include "editor/FileKeys.h"
 #include "editor/FileWalk.h"
 #include "editor/Palette.h"
@@ -135,6 +136,29 @@ namespace
         EXPECT_LT (timed.paths.size(), 30);
     }
 
+    TEST_F (FileWalkTest, FilesDroppedOneByOneAreNeverCutOff)
+    {
+        juce::StringArray singles;
+        for (int i = 1; i <= 4; ++i)
+            singles.add (touch ("ch" + juce::String (i) + ".wav").getFullPathName());
+
+        Tolva::FileWalk::Limits limits;
+        limits.files = 2;
+        const auto chosen = walk (singles, limits);
+        EXPECT_EQ (chosen.paths, singles);
+        EXPECT_FALSE (chosen.stoppedEarly);
+        EXPECT_TRUE (chosen.note().isEmpty());
+
+        // The limit counts the files found in folders; a folder cut off by it still lets
+        // the files dropped beside it in.
+        for (int i = 1; i <= 5; ++i)
+            touch ("book/part" + juce::String (i) + ".wav");
+
+        const auto mixed = walk ({ singles[0], root.getChildFile ("book").getFullPathName(), singles[1], singles[2] }, limits);
+        EXPECT_TRUE (mixed.stoppedEarly);
+        EXPECT_EQ (found (mixed), juce::StringArray ("ch1.wav", "book/part1.wav", "book/part2.wav", "ch2.wav", "ch3.wav"));
+    }
+
     TEST_F (FileWalkTest, ADragIsWantedForAFolderOrAnAudioFile)
     {
         const auto picture = touch ("cover.jpg");
@@ -228,6 +252,37 @@ namespace
         // A new file is selected as it comes.
         editor.addFiles ({ touch ("ch1.wav").getFullPathName() });
         EXPECT_EQ (access.fileIndex(), 3);
+    }
+
+    TEST_F (FileWalkTest, ClearEndsTheNoteOfAWalkThatStoppedEarly)
+    {
+        touch ("book/ch1.wav");
+        touch ("book/ch2.wav");
+        touch ("book/more/ch3.wav");
+
+        // A walk that takes half a second per look gives up at its fourth entry: in the
+        // subfolder, once the book's own two files are taken.
+        double now = 0.0;
+        auto slow = EditorEnvironment::system();
+        slow.millisecondCounterHiRes = [&now] { return now += 500.0; };
+        const EditorEnvironment::Scoped scoped (slow);
+
+        TolvaProcessor processor;
+        TolvaEditor editor (processor);
+        TolvaEditorTestAccess access (editor);
+
+        editor.addFiles ({ root.getChildFile ("book").getFullPathName() });
+        EXPECT_EQ (access.walkNote(), "Folder too big: stopped looking early");
+        EXPECT_EQ (access.entries().size(), 2u);
+
+        access.clear().onClick();
+        EXPECT_TRUE (access.entries().empty());
+        EXPECT_EQ (access.walkNote(), "") << "the empty view keeps no note of a drop it no longer shows";
+
+        // Files dropped one by one bring no note, however slow the walk.
+        editor.addFiles ({ touch ("a.wav").getFullPathName(), touch ("b.wav").getFullPathName(), touch ("c.wav").getFullPathName() });
+        EXPECT_EQ (access.entries().size(), 3u);
+        EXPECT_EQ (access.walkNote(), "");
     }
 
     TEST_F (FileWalkTest, EscLeavesAShownPartAndIsPassedOnOtherwise)

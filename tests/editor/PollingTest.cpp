@@ -160,6 +160,31 @@ namespace
         EXPECT_EQ (polling::filesKey (files, 1), key);
     }
 
+    TEST (FilesKey, TheFigureQuotedForAFileBeingCheckedMovesOnlyWithTheWholePercent)
+    {
+        // The status row and the advice both quote it; the advice repaints when it moves.
+        std::vector<FileBatch::Entry> files { entry ("a.wav", FileBatch::done, 1.0f), entry ("b.wav", FileBatch::busy, 0.02f) };
+        EXPECT_EQ (polling::checkingFigure (files, 1), "2%");
+
+        files[1].progress = 0.024f;
+        EXPECT_EQ (polling::checkingFigure (files, 1), "2%");
+
+        files[1].progress = 0.025f; // halves to even
+        EXPECT_EQ (polling::checkingFigure (files, 1), "2%");
+
+        files[1].progress = 0.03f;
+        EXPECT_EQ (polling::checkingFigure (files, 1), "3%");
+
+        files[1].state = FileBatch::idle; // queued
+        EXPECT_EQ (polling::checkingFigure (files, 1), "3%");
+
+        EXPECT_EQ (polling::checkingFigure (files, 0), "") << "a measured file quotes no figure";
+        files[1].state = FileBatch::failed;
+        EXPECT_EQ (polling::checkingFigure (files, 1), "");
+        EXPECT_EQ (polling::checkingFigure (files, 2), "") << "no such file";
+        EXPECT_EQ (polling::checkingFigure ({}, 0), "");
+    }
+
     TEST (FilesKey, TheSelectionIsKeptWithinTheFilesListed)
     {
         EXPECT_EQ (polling::clampedFileIndex (-3, 4), 0);

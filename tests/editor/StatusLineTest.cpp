@@ -1,4 +1,6 @@
 #include "editor/Marks.h"
+#include "editor/MapGeometry.h"
+#include "editor/Snapshot.h"
 #include "editor/StatusLine.h"
 
 #include "MainViewStates.h"
@@ -52,7 +54,7 @@ namespace
             { "no finish time", unfinished, StatusLine::reading, { { "PASSES ACX", Chip::pass } }, "", "10:00 long" },
             { "a silent reading has no badge", live (silent), StatusLine::reading, {}, "", "10:00 long" + dot + "finished 14:31" },
             { "measuring: no badge", measuring (42.4f), StatusLine::measuring, {}, "Measuring", "0:42 so far" },
-            { "measuring over an older record", measuring (42.6f, failing), StatusLine::measuring, {}, "Measuring", "0:43 so far" },
+            { "measuring over an older record", measuring (42.6f, failing), StatusLine::measuring, {}, "Measuring", "0:42 so far" },
             { "no files", file ({}, Tolva::FileFacts::wav, 0, 0), StatusLine::idle, {}, "", "" },
             { "one file: no count", file (chapter()), StatusLine::reading, { { "PASSES ACX", Chip::pass } }, "", "ch01.wav" },
             { "an M4B holds a book", m4b, StatusLine::reading, { { "BOOK PASSES", Chip::pass } }, "2 of 5", "ch02.m4b" },
@@ -72,16 +74,39 @@ namespace
         }
     }
 
-    TEST (StatusLine, AWalkThatStoppedEarlySaysSoBeforeTheName)
+    TEST (StatusLine, AWalkThatStoppedEarlySaysSoAfterTheNameAndWhatTheFileIsDoing)
     {
+        const juce::String note ("Folder too big: stopped looking early");
+
+        // Regression: the note came first and crowded the name out.
         const auto s = file (chapter(), Tolva::FileFacts::wav, 0, 1000);
-        const auto line = Tolva::statusLine (s, verdictOf (s), "Folder too big: stopped looking early");
+        const auto line = Tolva::statusLine (s, verdictOf (s), note);
         EXPECT_EQ (line.label, "1 of 1000");
-        EXPECT_EQ (line.text, "Folder too big: stopped looking early" + dot + "ch01.wav");
+        EXPECT_EQ (line.text, "ch01.wav" + dot + note);
+
+        const auto checking = checkingFile (0.125f, 0, 1000);
+        EXPECT_EQ (Tolva::statusLine (checking, {}, note).text, "ch01.wav" + dot + "checking 12%" + dot + note);
 
         // A walk that found nothing before it stopped still says so.
         const auto empty = file ({}, Tolva::FileFacts::wav, 0, 0);
-        EXPECT_EQ (Tolva::statusLine (empty, {}, "Folder too big: stopped looking early").text, "Folder too big: stopped looking early");
+        EXPECT_EQ (Tolva::statusLine (empty, {}, note).text, note);
+    }
+
+    TEST (StatusLine, ARunningPassReadsTheSameTimeHereAsOnTheMap)
+    {
+        // Regression: 412.6 s read "6:53 so far" here and "6:52" on the map. Both count
+        // the whole seconds measured, as a clock does.
+        const std::pair<float, const char*> cases[] = { { 412.6f, "6:52" }, { 42.5f, "0:42" }, { 59.99f, "0:59" }, { 3599.7f, "59:59" }, { 3600.2f, "1:00:00" }, { 0.0f, "0:00" } };
+
+        for (const auto& [seconds, figure] : cases)
+        {
+            for (const auto exportTab : { true, false })
+            {
+                const auto s = measuring (seconds, {}, exportTab);
+                EXPECT_EQ (Tolva::statusLine (s, verdictOf (s)).text, juce::String (figure) + " so far") << seconds;
+                EXPECT_TRUE (Tolva::mapGeometry::measuringText (exportTab, Tolva::snapshot::measuringSeconds (s), false).endsWith ("  " + juce::String (figure))) << seconds;
+            }
+        }
     }
 
     TEST (StatusLine, ThePartTestComesBeforeTheBookTest)

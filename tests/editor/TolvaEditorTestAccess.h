@@ -80,6 +80,7 @@ public:
     bool structDirty() const { return editor.structDirty; }
     bool valuesDirty() const { return editor.valuesDirty; }
     const juce::String& structKey() const { return editor.structKey; }
+    const juce::String& walkNote() const { return editor.walkNote; }
 
     struct Areas
     {

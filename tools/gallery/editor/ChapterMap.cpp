@@ -214,7 +214,8 @@ void partPage (juce::Graphics& g, bool dark)
 }
 
 // No files yet; an export being measured over the last one; the first export being
-// measured; nothing yet.
+// measured; nothing yet; a file that couldn't be read; a file too short to draw; a
+// silent file.
 void statesPage (juce::Graphics& g, bool dark)
 {
     page (g, dark);
@@ -232,6 +233,22 @@ void statesPage (juce::Graphics& g, bool dark)
         map.measuringSeconds = 42; });
 
     paintMap (g, 4 * margin + 3 * mapHeight, pluginWidth, [] (Map&) {});
+
+    paintMap (g, 5 * margin + 4 * mapHeight, pluginWidth, [] (Map& map) { map.files = map.unreadable = true; });
+
+    // Measured files with no bin of the map: 50 ms of sound, and digital silence.
+    const auto noBins = std::make_shared<Tolva::History>();
+
+    for (const auto& [row, rms] : { std::pair { 5, -21.0f }, std::pair { 6, -100.0f } })
+    {
+        paintMap (g, (row + 1) * margin + row * mapHeight, pluginWidth, [&noBins, rms = rms] (Map& map) {
+            map.files = true;
+            map.reading.kind = Tolva::Reading::complete;
+            map.reading.finished = true;
+            map.reading.seconds = rms > -99.0f ? 0.05f : 12.0f;
+            map.reading.rms = rms;
+            map.map = noBins; });
+    }
 }
 
 // The chapter at twice the device scale, as on a high-density screen at 100 %.
@@ -245,5 +262,5 @@ constexpr int w = pluginWidth + 2 * margin;
 constexpr int oneMap = mapHeight + 2 * margin;
 constexpr int twoMaps = 2 * mapHeight + 3 * margin;
 
-const bool added = TolvaGallery::add ({ "map-chapter-dark", w, twoMaps, [] (juce::Graphics& g) { chapterPage (g, true); } }) && TolvaGallery::add ({ "map-chapter-light", w, twoMaps, [] (juce::Graphics& g) { chapterPage (g, false); } }) && TolvaGallery::add ({ "map-chapter-2x-dark", 2 * w, 2 * twoMaps, [] (juce::Graphics& g) { sharpPage (g, true); } }) && TolvaGallery::add ({ "map-book-dark", appWidth + 2 * margin, oneMap, [] (juce::Graphics& g) { bookPage (g, true); } }) && TolvaGallery::add ({ "map-book-light", appWidth + 2 * margin, oneMap, [] (juce::Graphics& g) { bookPage (g, false); } }) && TolvaGallery::add ({ "map-part-dark", w, 3 * mapHeight + 4 * margin, [] (juce::Graphics& g) { partPage (g, true); } }) && TolvaGallery::add ({ "map-part-light", w, 3 * mapHeight + 4 * margin, [] (juce::Graphics& g) { partPage (g, false); } }) && TolvaGallery::add ({ "map-states-dark", w, 4 * mapHeight + 5 * margin, [] (juce::Graphics& g) { statesPage (g, true); } }) && TolvaGallery::add ({ "map-states-light", w, 4 * mapHeight + 5 * margin, [] (juce::Graphics& g) { statesPage (g, false); } });
+const bool added = TolvaGallery::add ({ "map-chapter-dark", w, twoMaps, [] (juce::Graphics& g) { chapterPage (g, true); } }) && TolvaGallery::add ({ "map-chapter-light", w, twoMaps, [] (juce::Graphics& g) { chapterPage (g, false); } }) && TolvaGallery::add ({ "map-chapter-2x-dark", 2 * w, 2 * twoMaps, [] (juce::Graphics& g) { sharpPage (g, true); } }) && TolvaGallery::add ({ "map-book-dark", appWidth + 2 * margin, oneMap, [] (juce::Graphics& g) { bookPage (g, true); } }) && TolvaGallery::add ({ "map-book-light", appWidth + 2 * margin, oneMap, [] (juce::Graphics& g) { bookPage (g, false); } }) && TolvaGallery::add ({ "map-part-dark", w, 3 * mapHeight + 4 * margin, [] (juce::Graphics& g) { partPage (g, true); } }) && TolvaGallery::add ({ "map-part-light", w, 3 * mapHeight + 4 * margin, [] (juce::Graphics& g) { partPage (g, false); } }) && TolvaGallery::add ({ "map-states-dark", w, 7 * mapHeight + 8 * margin, [] (juce::Graphics& g) { statesPage (g, true); } }) && TolvaGallery::add ({ "map-states-light", w, 7 * mapHeight + 8 * margin, [] (juce::Graphics& g) { statesPage (g, false); } });
 } // namespace

@@ -146,6 +146,7 @@ std::vector<State> states()
         { "part-checking", part (fileOf (good, Tolva::FileFacts::m4b, "The Whole Book.m4b", 0, 1), true) },
         { "part-passes", part (fileOf (good, Tolva::FileFacts::m4b, "The Whole Book.m4b", 0, 1), false) },
         { "walk-stopped", fileOf (good, Tolva::FileFacts::wav, "Chapter 01.wav", 0, 1000), "Folder too big: stopped looking early" },
+        { "walk-stopped-checking", fileOf ({}, Tolva::FileFacts::wav, "Chapter 14 - The Lighthouse Keeper.wav", 13, 1000), "Folder too big: stopped looking early" },
     };
 }
 
