@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace TolvaTest
 {
 namespace
@@ -252,6 +254,57 @@ namespace
             const auto* match = std::find_if (whole.history->eventSeconds, whole.history->eventSeconds + whole.history->eventCount,
                                               [seconds] (float s) { return std::abs (s - seconds) < 1.0e-4f; });
             EXPECT_NE (match, whole.history->eventSeconds + whole.history->eventCount) << "over at " << seconds << " s is one of the file's";
+        }
+    }
+
+    TEST (MeasureFile, TheOversOfALongFileOrPartAreItsLoudest)
+    {
+        // Five minutes at 2 kHz with an over every 1.5 s (200 overs), louder in a scrambled
+        // order (77 is prime to 200), so the loudest lie all over the file.
+        constexpr double rate = 2000.0;
+        constexpr int every = 3000, overs = 200;
+        const auto startOf = [] (int i) { return (juce::int64) i * every + 1000; };
+        const auto loudness = [] (int i) { return (i * 77) % overs; };
+
+        std::vector<std::vector<float>> samples (1, std::vector<float> ((size_t) overs * every, 0.0f));
+
+        for (int i = 0; i < overs; ++i)
+            samples[0][(size_t) startOf (i)] = 0.72f + 0.001f * (float) loudness (i);
+
+        TempFolder temp;
+        const auto wav = temp.file ("long.wav");
+        writeWav (wav, samples, rate, 24);
+
+        struct Case
+        {
+            const char* name;
+            double from, to;
+        };
+
+        const Case cases[] = { { "whole file", 0.0, -1.0 }, { "part from 60 s to 240 s", 60.0, 240.0 } };
+
+        for (const auto& c : cases)
+        {
+            const auto result = Tolva::measureFile (wav, keepGoing, c.from, c.to);
+            ASSERT_NE (result.history, nullptr) << c.name;
+            const auto& map = *result.history;
+
+            // The overs inside the range, loudest first; the first 64 of them are stored,
+            // in time order, with times from the start of the file.
+            std::vector<int> inside;
+
+            for (int i = 0; i < overs; ++i)
+                if (c.to < 0.0 || ((double) startOf (i) >= c.from * rate && (double) startOf (i) < c.to * rate))
+                    inside.push_back (i);
+
+            EXPECT_EQ (map.eventsTotal, (int) inside.size()) << c.name;
+            std::sort (inside.begin(), inside.end(), [&] (int a, int b) { return loudness (a) > loudness (b); });
+            inside.resize (Tolva::History::maxEvents);
+            std::sort (inside.begin(), inside.end());
+            ASSERT_EQ (map.eventCount, Tolva::History::maxEvents) << c.name;
+
+            for (int k = 0; k < map.eventCount; ++k)
+                EXPECT_NEAR (map.eventSeconds[k], (double) startOf (inside[(size_t) k]) / rate, 1.0e-3) << c.name << ", over " << k;
         }
     }
 
