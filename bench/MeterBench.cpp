@@ -1,7 +1,8 @@
 // The meters at 48 kHz, fed in blocks of a typical host's size: the true-peak filter
 // alone and the whole chapter meter, with its own true-peak meter or with the true
-// peak given from outside (as file measurement does); and, for comparison, the
-// chapter meter fed one frame per call.
+// peak given from outside (as file measurement does); for comparison, the chapter
+// meter fed one frame per call; and the chapter meter on speech that clips, where
+// over samples come thousands a second and the store of overs is full.
 #include "bench/Bench.h"
 #include "core/ChapterMeter.h"
 #include "core/TruePeakMeter.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace
@@ -88,6 +90,60 @@ void chapter (bool givenPeak, bool frameByFrame, int frames)
     TolvaBench::keep (meter.read().truePeak);
 }
 
-const bool registered = TolvaBench::addPerFrame ("meter.truepeak.mono", sampleRate, [] (int frames) { truePeak (1, frames); }) && TolvaBench::addPerFrame ("meter.truepeak.stereo", sampleRate, [] (int frames) { truePeak (2, frames); }) && TolvaBench::addPerFrame ("meter.chapter.stereo", sampleRate, [] (int frames) { chapter (false, false, frames); }) && TolvaBench::addPerFrame ("meter.chapter.stereo_given_peak", sampleRate, [] (int frames) { chapter (true, false, frames); }) && TolvaBench::addPerFrame ("meter.chapter.stereo_frame_by_frame", sampleRate, [] (int frames) { chapter (false, true, frames); });
+/** Speech that clips: the speech-like signal four times as loud, cut off at full scale,
+    in bursts of 450 ms each second, so that an over of its own starts every second. */
+const Signal& clipping (int frames)
+{
+    static Signal made (0);
+
+    if (static_cast<int> (made.left.size()) < frames)
+    {
+        made = signal (frames);
+        made.left.resize (static_cast<size_t> (frames));
+        made.right.resize (static_cast<size_t> (frames));
+
+        for (size_t i = 0; i < made.left.size(); ++i)
+        {
+            const bool burst = static_cast<double> (i % static_cast<size_t> (sampleRate)) < 0.45 * sampleRate;
+            const float gain = burst ? 4.0f : 0.01f;
+            made.left[i] = std::clamp (gain * made.left[i], -1.0f, 1.0f);
+            made.right[i] = std::clamp (gain * made.right[i], -1.0f, 1.0f);
+        }
+    }
+
+    return made;
+}
+
+void feedClipping (Tolva::ChapterMeter& meter, int frames)
+{
+    const auto& s = clipping (frames);
+
+    for (int done = 0; done < frames; done += blockFrames)
+        meter.process (s.left.data() + done, s.right.data() + done, 2, std::min (blockFrames, frames - done));
+}
+
+/** Ten seconds of clipping speech after eighty of it, so that more overs have begun than
+    are stored; the true peak given, as file measurement meters. Copying the primed meter
+    costs a few microseconds a run. */
+void chapterClipping (int frames)
+{
+    static const auto primed = [frames] {
+        auto meter = std::make_unique<Tolva::ChapterMeter>();
+        meter->reset (sampleRate);
+        meter->truePeakGiven = true;
+
+        for (int second = 0; second < 80; second += 10)
+            feedClipping (*meter, frames);
+
+        return meter;
+    }();
+
+    static auto meter = std::make_unique<Tolva::ChapterMeter>();
+    *meter = *primed;
+    feedClipping (*meter, frames);
+    TolvaBench::keep (meter->read().peak + meter->history.eventsTotal);
+}
+
+const bool registered = TolvaBench::addPerFrame ("meter.truepeak.mono", sampleRate, [] (int frames) { truePeak (1, frames); }) && TolvaBench::addPerFrame ("meter.truepeak.stereo", sampleRate, [] (int frames) { truePeak (2, frames); }) && TolvaBench::addPerFrame ("meter.chapter.stereo", sampleRate, [] (int frames) { chapter (false, false, frames); }) && TolvaBench::addPerFrame ("meter.chapter.stereo_given_peak", sampleRate, [] (int frames) { chapter (true, false, frames); }) && TolvaBench::addPerFrame ("meter.chapter.stereo_frame_by_frame", sampleRate, [] (int frames) { chapter (false, true, frames); }) && TolvaBench::addPerFrame ("meter.chapter.stereo_clipping", sampleRate, chapterClipping);
 
 } // namespace

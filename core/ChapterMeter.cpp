@@ -4,7 +4,9 @@
 #include "core/VectorIsa.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -270,6 +272,11 @@ void ChapterMeter::reset (double newSampleRate)
     binFill = 0;
     binLength = samplesIn (binSecondsAtStart, newSampleRate);
     lastOver = -1;
+    overPeak = 0.0f;
+    overStart = 0;
+    overRank = 0;
+    overStored = false;
+    quietest = 0;
 
     pendingFrames = 0;
     pendingChannels = 0;
@@ -515,23 +522,78 @@ void ChapterMeter::countOver (float magnitude, std::int64_t at)
 
     if (lastOver >= 0 && at - lastOver <= truncated (sampleRate * overJoinSeconds))
     {
-        // The latest over goes on; only a stored one has a peak to raise.
-        if (map.eventCount > 0 && map.eventsTotal == map.eventCount)
-            map.eventPeak[map.eventCount - 1] = std::max (map.eventPeak[map.eventCount - 1], magnitude);
+        // The latest over goes on, and may now earn the place it lacked.
+        if (magnitude > overPeak)
+        {
+            overPeak = magnitude;
+
+            if (overStored)
+                map.eventPeak[map.eventCount - 1] = magnitude;
+            else if (latestOutdoes (quietest))
+                storeLatestOver();
+        }
     }
     else
     {
-        if (map.eventCount < History::maxEvents)
-        {
-            map.eventSeconds[map.eventCount] = static_cast<float> (static_cast<double> (at) / sampleRate);
-            map.eventPeak[map.eventCount] = magnitude;
-            ++map.eventCount;
-        }
-
+        // Counted from 0, so the first over of all outranks every other of its loudness.
+        overRank = std::countr_zero (static_cast<std::uint32_t> (map.eventsTotal));
+        overPeak = magnitude;
+        overStart = at;
+        overStored = false;
         ++map.eventsTotal;
+
+        // A full store is searched once per over, and overs are at least half a second apart.
+        if (map.eventCount < History::maxEvents)
+            storeLatestOver();
+        else if (latestOutdoes (quietest = quietestStored()))
+            storeLatestOver();
     }
 
     lastOver = at;
+}
+
+bool ChapterMeter::latestOutdoes (int stored) const
+{
+    // A stored over is earlier, so it keeps its place on a full tie.
+    const float peak = history.eventPeak[stored];
+    return overPeak > peak || (overPeak == peak && overRank > eventRank[stored]);
+}
+
+int ChapterMeter::quietestStored() const
+{
+    int found = 0;
+
+    for (int i = 1; i < history.eventCount; ++i)
+    {
+        const float peak = history.eventPeak[i], least = history.eventPeak[found];
+
+        // On a tie the later one goes first.
+        if (peak < least || (peak == least && eventRank[i] <= eventRank[found]))
+            found = i;
+    }
+
+    return found;
+}
+
+void ChapterMeter::storeLatestOver()
+{
+    auto& map = history;
+
+    // The latest over is the last in time, so the store stays in time order.
+    if (map.eventCount == History::maxEvents)
+    {
+        const auto after = static_cast<std::ptrdiff_t> (quietest) + 1;
+        std::copy (map.eventSeconds + after, map.eventSeconds + map.eventCount, map.eventSeconds + quietest);
+        std::copy (map.eventPeak + after, map.eventPeak + map.eventCount, map.eventPeak + quietest);
+        std::copy (eventRank + after, eventRank + map.eventCount, eventRank + quietest);
+        --map.eventCount;
+    }
+
+    map.eventSeconds[map.eventCount] = static_cast<float> (static_cast<double> (overStart) / sampleRate);
+    map.eventPeak[map.eventCount] = overPeak;
+    eventRank[map.eventCount] = static_cast<std::uint8_t> (overRank);
+    ++map.eventCount;
+    overStored = true;
 }
 
 void ChapterMeter::completeChunk()

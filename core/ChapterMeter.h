@@ -95,6 +95,18 @@ struct ChapterMeter
     std::int64_t binLength = 4800; // 0.1 s, doubled at each halving of the map
     std::int64_t lastOver = -1;    // position of the latest sample above -3 dBFS; -1 = none
 
+    // The overs stored are the loudest so far, in time order, so that on a long chapter
+    // they stand for all of it. Among equally loud overs (a clipping file's all reach full
+    // scale) the one whose count from 0 has more trailing zero bits wins, then the earlier,
+    // so that the kept ones spread over the whole chapter. The latest over may still get
+    // louder while it lasts, and earn a place then.
+    float overPeak = 0.0f;                         // largest magnitude of the latest over
+    std::int64_t overStart = 0;                    // position of its first sample
+    int overRank = 0;                              // its tie-break rank
+    bool overStored = false;                       // it is the last stored over
+    int quietest = 0;                              // the stored over it must outdo, while it is not stored and the store is full
+    std::uint8_t eventRank[History::maxEvents] {}; // tie-break rank of each stored over
+
     // Frames not yet handed to truePeakMeter, which filters several frames side by
     // side far faster than one at a time; read() takes them into account.
     float pendingLeft[truePeakBatch] {};
@@ -115,6 +127,9 @@ private:
     void completeBin();
     void completeChunk();
     void countOver (float magnitude, std::int64_t at);
+    bool latestOutdoes (int stored) const;
+    int quietestStored() const;
+    void storeLatestOver();
 };
 
 } // namespace Tolva

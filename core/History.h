@@ -11,6 +11,10 @@ namespace Tolva
     not in the map. When a 1025th bin is due the map halves itself, so a map that has
     been halved spans the whole measurement with 512 to 1024 bins.
 
+    Up to 64 overs are stored, in time order; when there have been more, the loudest
+    are kept (spread over the whole measurement where they are equally loud), so that
+    the markers stand for all of it, while eventsTotal counts every one.
+
     Once a History has been handed to anyone else it is held by a shared pointer and
     never changed again, so any thread may read it without a lock.
 */

@@ -1,6 +1,7 @@
 #include "core/MeasureFile.h"
 
 #include "core/ChapterMeter.h"
+#include "core/FileBytes.h"
 #include "core/Formats.h"
 #include "core/Mp3.h"
 #include "core/TruePeakMeter.h"
@@ -9,7 +10,9 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <future>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -33,6 +36,48 @@ namespace
     const char* const cannotRead = "Couldn't read this file.";
     const char* const tooShort = "Too short to measure: pick at least a second.";
 
+    constexpr int readFormats[] = { FileFacts::wav, FileFacts::aiff, FileFacts::flac, FileFacts::mp3, FileFacts::m4b, FileFacts::m4a };
+
+    /** Whether a file's first bytes are those of the format its extension names: a file
+        that no decoder opens is called damaged only when they are, and not, say, a text
+        file or another format given the extension. An MP3 has no fixed start, but frames
+        found by the scan say as much.
+    */
+    bool beginsAs (const juce::File& file, int format, const Mp3::FileScan& scan)
+    {
+        if (format == FileFacts::mp3)
+            return scan.frames > 0;
+
+        juce::FileInputStream stream (file);
+        unsigned char head[12] {};
+
+        if (! stream.openedOk() || stream.read (head, (int) sizeof (head)) != (int) sizeof (head))
+            return false;
+
+        const auto at = [&head] (int offset, const char* tag) { return std::memcmp (head + offset, tag, 4) == 0; };
+
+        switch (format)
+        {
+            case FileFacts::wav:
+                return (at (0, "RIFF") || at (0, "RF64")) && at (8, "WAVE");
+            case FileFacts::aiff:
+                return at (0, "FORM") && (at (8, "AIFF") || at (8, "AIFC"));
+            case FileFacts::m4b:
+            case FileFacts::m4a:
+                return at (4, "ftyp");
+            case FileFacts::flac:
+            {
+                // The FLAC decoder steps over an ID3v2 tag before the stream's marker.
+                const auto tag = FileBytes::id3v2Bytes (head, sizeof (head));
+                unsigned char marker[4] {};
+                return tag == 0 ? at (0, "fLaC")
+                                : stream.setPosition ((juce::int64) tag) && stream.read (marker, 4) == 4 && std::memcmp (marker, "fLaC", 4) == 0;
+            }
+            default:
+                return false;
+        }
+    }
+
     //==============================================================================
     /** A file opened for measuring: its facts so far, its reader and the range of samples
         to measure. When it cannot be measured, the result holds the error and the facts
@@ -50,7 +95,7 @@ namespace
         bool failed() const noexcept { return result.error.isNotEmpty(); }
     };
 
-    OpenedFile withError (OpenedFile opened, const char* error)
+    OpenedFile withError (OpenedFile opened, const juce::String& error)
     {
         opened.result.error = error;
         opened.reader.reset();
@@ -88,15 +133,27 @@ namespace
 
         const auto* reader = opened.reader.get();
 
-        if (reader == nullptr || ! std::isfinite (reader->sampleRate) || reader->sampleRate <= 0.0
-            || reader->numChannels < 1 || reader->lengthInSamples < 1)
-            return withError (std::move (opened), cannotRead);
+        if (reader == nullptr)
+        {
+            const auto damaged = beginsAs (file, facts.format, scan());
+            return withError (std::move (opened), damaged ? damagedFileError (facts.format) : juce::String (cannotRead));
+        }
+
+        // A decoder that opened the file has found its format's header, whatever follows.
+        if (! std::isfinite (reader->sampleRate) || reader->sampleRate <= 0.0 || reader->numChannels < 1 || reader->lengthInSamples < 1)
+            return withError (std::move (opened), damagedFileError (facts.format));
 
         const double rate = reader->sampleRate;
         opened.rate = rate;
         opened.channels = (int) std::min (reader->numChannels, 2u);
         facts.sampleRate = (float) rate;
         facts.channels = opened.channels;
+
+        // An MP3's frames decode each on its own, so one cut short would measure as far as it
+        // goes: only an encoder's information frame can tell that frames are missing. One
+        // frame's grace, for an encoder that counts the information frame itself.
+        if (scan().declaredFrames > scan().frames + 1)
+            return withError (std::move (opened), damagedFileError (facts.format));
 
         auto length = reader->lengthInSamples;
 
@@ -489,6 +546,19 @@ namespace
     }
 } // namespace
 
+juce::String damagedFileError (int format)
+{
+    if (std::find (std::begin (readFormats), std::end (readFormats), format) == std::end (readFormats))
+        return cannotRead;
+
+    return juce::String ("This ") + FileFacts::nameOf (format) + " file is damaged or cut short.";
+}
+
+bool isDamagedFileError (const juce::String& error)
+{
+    return std::any_of (std::begin (readFormats), std::end (readFormats), [&error] (int format) { return error == damagedFileError (format); });
+}
+
 int decodeThreadsFor (int logicalProcessors)
 {
     return std::max (logicalProcessors - 1, 1);
@@ -538,7 +608,7 @@ FileResult measureFileWith (int peakThreads, const juce::File& file, const std::
         case SlabPipeline::Outcome::cancelled:
             return {};
         case SlabPipeline::Outcome::readFailed:
-            opened.result.error = cannotRead;
+            opened.result.error = damagedFileError (opened.result.facts.format);
             return std::move (opened.result);
         case SlabPipeline::Outcome::measured:
             break;

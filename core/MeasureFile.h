@@ -19,12 +19,27 @@ namespace Tolva
     and the result is then all-default (no facts, no error, no map), with nothing left running.
 
     Failures leave the facts known so far and no reading or map:
-    - "Couldn't read this file." when no decoder opens it, its rate or length is unusable,
-      or a read fails part-way;
+    - damagedFileError (the format), such as "This WAV file is damaged or cut short.", for
+      a file of a format read here, by its extension, that its decoder opened (its rate or
+      length is then unusable, or a read fails part-way: a file cut inside its audio is
+      not measured as far as it goes, as its length and room tone at the end would be
+      judged wrong; an MP3 only when its encoder's information frame counts more frames
+      than it holds, as nothing else in an MP3 says how long it should be), or that no
+      decoder opens although its first bytes are that format's;
+    - "Couldn't read this file." when no decoder opens it and nothing says it is of a
+      format read here (another kind of file, or one given the wrong extension);
     - "Too short to measure: pick at least a second." when the part, clamped to the file,
       is shorter than a second (partFrom and partTo then stay -1).
 */
 FileResult measureFile (const juce::File& file, const std::function<bool (float)>& progress, double from, double to);
+
+/** The error of a damaged file of a format read here: "This " + its name + " file is
+    damaged or cut short."; "Couldn't read this file." for any other format. */
+juce::String damagedFileError (int format);
+
+/** Whether an error of measureFile is one of damagedFileError's texts: the file is of a
+    format read here, so a list of the formats read would tell its owner nothing. */
+bool isDamagedFileError (const juce::String& error);
 
 /** measureFile with a given number of true-peak threads and decoders of the file instead of
     the machine's share; for tests and benchmarks. The result is the same, to the bit, for

@@ -1,5 +1,6 @@
 #include "editor/AdviceContent.h"
 
+#include "core/MeasureFile.h"
 #include "editor/Drawing.h"
 #include "editor/StatusLine.h"
 
@@ -31,7 +32,11 @@ namespace
         else if (s.files && ! hasReading && s.error.isNotEmpty())
         {
             c.headline = "CAN'T READ IT";
-            c.body = s.error + " Tolva reads WAV, MP3, AIFF, FLAC, M4B and M4A files.";
+            c.body = s.error;
+
+            // The owner of a damaged WAV knows it is a WAV: the formats are for other files.
+            if (! isDamagedFileError (s.error))
+                c.body << " Tolva reads WAV, MP3, AIFF, FLAC, M4B and M4A files.";
         }
         else if (s.files && ! hasReading)
         {

@@ -1,7 +1,8 @@
 // Any bytes as a file dropped on the window, under each extension the files view
 // takes: the first byte chooses the extension, the rest is the file. Measuring must
-// end with a reading or "Couldn't read this file.", never a fault, and a reading must
-// hold only numbers the verdict can judge.
+// end with a reading, "Couldn't read this file." or the damaged-file text of the
+// extension's format, never a fault, and a reading must hold only numbers the verdict
+// can judge.
 
 #include "Check.h"
 #include "ScratchFolder.h"
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     if (result.error.isNotEmpty())
     {
-        check (result.error == "Couldn't read this file.", "a file that can't be measured says so");
+        check (result.error == "Couldn't read this file." || result.error == Tolva::damagedFileError (result.facts.format),
+               "a file that can't be measured says so");
         check (result.history == nullptr, "a failed measurement has no map");
         return 0;
     }

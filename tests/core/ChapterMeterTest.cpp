@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -273,7 +275,7 @@ namespace
         }
     }
 
-    TEST (ChapterMeter, OnlyTheFirst64OversAreStoredButAllAreCounted)
+    TEST (ChapterMeter, BeyondSixtyFourOversTheLoudestAreStoredInTimeOrder)
     {
         constexpr int apart = 24001;
         Signal signal;
@@ -282,7 +284,9 @@ namespace
         for (int i = 0; i < 65; ++i)
             signal.left[static_cast<size_t> (i * apart)] = 0.75f + 0.001f * i;
 
-        // Louder samples continuing the 65th over must not touch the 64th stored peak.
+        // The 65th over starts quieter than every stored one, then grows louder than the
+        // quietest, the first: that one gives up its place.
+        signal.left[static_cast<size_t> (64 * apart)] = 0.71f;
         signal.left[static_cast<size_t> (64 * apart + 100)] = 1.0f;
 
         auto meter = meterAt (rate, false);
@@ -291,8 +295,83 @@ namespace
 
         EXPECT_EQ (map.eventCount, 64);
         EXPECT_EQ (map.eventsTotal, 65);
-        EXPECT_EQ (map.eventPeak[63], 0.75f + 0.001f * 63);
-        EXPECT_EQ (map.eventSeconds[63], static_cast<float> (63.0 * apart / 48000.0));
+
+        for (int k = 0; k < 63; ++k)
+        {
+            EXPECT_EQ (map.eventSeconds[k], static_cast<float> ((k + 1.0) * apart / rate)) << "over " << k;
+            EXPECT_EQ (map.eventPeak[k], 0.75f + 0.001f * (k + 1)) << "over " << k;
+        }
+
+        EXPECT_EQ (map.eventSeconds[63], static_cast<float> (64.0 * apart / rate));
+        EXPECT_EQ (map.eventPeak[63], 1.0f);
+    }
+
+    TEST (ChapterMeter, TheStoredOversOfALongChapterSpanAllOfIt)
+    {
+        // 720 overs a second apart, at 100 Hz so that the fixture stays small, each
+        // starting just over -3 dBFS and reaching its peak 0.2 s later.
+        constexpr int slowRate = 100, every = 100, overs = 720;
+        constexpr double span = overs * every / double (slowRate);
+        const auto startOf = [] (int i) { return i * every + every / 2; };
+        const auto secondsOf = [&] (int i) { return static_cast<float> (startOf (i) / double (slowRate)); };
+
+        // Loudness in a scrambled order (269 is prime to 720: every rank once), or all at
+        // full scale, as in a file that clips.
+        const auto scrambled = [] (int i) { return 0.72f + 0.0003f * static_cast<float> ((i * 269) % overs); };
+        const auto clipped = [] (int) { return 1.0f; };
+
+        for (const auto& [name, peakOf] : { std::pair<const char*, std::function<float (int)>> { "scrambled", scrambled }, { "clipped", clipped } })
+        {
+            Signal signal;
+            signal.zeros (overs * every);
+
+            for (int i = 0; i < overs; ++i)
+            {
+                signal.left[static_cast<size_t> (startOf (i))] = 0.71f;
+                signal.right[static_cast<size_t> (startOf (i) + 20)] = -peakOf (i);
+            }
+
+            auto meter = meterAt (slowRate, false);
+            feed (*meter, signal);
+            const auto& map = meter->history;
+
+            EXPECT_EQ (map.eventsTotal, overs) << name;
+            ASSERT_EQ (map.eventCount, History::maxEvents) << name;
+
+            // The stored overs are in time order, cover the chapter with no long hole,
+            // and none left out is louder than one stored (scrambled, so they are exactly
+            // the 64 loudest).
+            float quietestStored = 2.0f, gap = map.eventSeconds[0];
+
+            for (int k = 0; k < map.eventCount; ++k)
+            {
+                if (k > 0)
+                {
+                    EXPECT_LT (map.eventSeconds[k - 1], map.eventSeconds[k]) << name << ", over " << k;
+                    gap = std::max (gap, map.eventSeconds[k] - map.eventSeconds[k - 1]);
+                }
+
+                quietestStored = std::min (quietestStored, map.eventPeak[k]);
+            }
+
+            gap = std::max (gap, static_cast<float> (span) - map.eventSeconds[map.eventCount - 1]);
+            EXPECT_LE (gap, span / 16) << name << ": the markers leave a long stretch bare";
+
+            int louder = 0;
+
+            for (int i = 0; i < overs; ++i)
+            {
+                const auto* end = map.eventSeconds + map.eventCount;
+                const auto* stored = std::find (map.eventSeconds, end, secondsOf (i));
+
+                if (stored != end)
+                    EXPECT_EQ (map.eventPeak[stored - map.eventSeconds], peakOf (i)) << name << ", over " << i;
+                else if (peakOf (i) > quietestStored)
+                    ++louder;
+            }
+
+            EXPECT_EQ (louder, 0) << name << ": overs louder than a stored one were left out";
+        }
     }
 
     TEST (ChapterMeter, TheMapHalvesWhenThe1025thBinIsDue)

@@ -184,7 +184,7 @@ namespace
 
         const auto keepGoing = [] (float) { return true; };
         const auto all = Tolva::measureFile (cut, keepGoing, 0.0, -1.0);
-        EXPECT_EQ (all.error, "Couldn't read this file.");
+        EXPECT_EQ (all.error, "This FLAC file is damaged or cut short.");
         EXPECT_EQ (all.facts.sampleRate, 44100.0f);
 
         // What lies before the cut still measures, and as the whole file does.

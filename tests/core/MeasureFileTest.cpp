@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace TolvaTest
 {
 namespace
@@ -255,6 +257,57 @@ namespace
         }
     }
 
+    TEST (MeasureFile, TheOversOfALongFileOrPartAreItsLoudest)
+    {
+        // Five minutes at 2 kHz with an over every 1.5 s (200 overs), louder in a scrambled
+        // order (77 is prime to 200), so the loudest lie all over the file.
+        constexpr double rate = 2000.0;
+        constexpr int every = 3000, overs = 200;
+        const auto startOf = [] (int i) { return (juce::int64) i * every + 1000; };
+        const auto loudness = [] (int i) { return (i * 77) % overs; };
+
+        std::vector<std::vector<float>> samples (1, std::vector<float> ((size_t) overs * every, 0.0f));
+
+        for (int i = 0; i < overs; ++i)
+            samples[0][(size_t) startOf (i)] = 0.72f + 0.001f * (float) loudness (i);
+
+        TempFolder temp;
+        const auto wav = temp.file ("long.wav");
+        writeWav (wav, samples, rate, 24);
+
+        struct Case
+        {
+            const char* name;
+            double from, to;
+        };
+
+        const Case cases[] = { { "whole file", 0.0, -1.0 }, { "part from 60 s to 240 s", 60.0, 240.0 } };
+
+        for (const auto& c : cases)
+        {
+            const auto result = Tolva::measureFile (wav, keepGoing, c.from, c.to);
+            ASSERT_NE (result.history, nullptr) << c.name;
+            const auto& map = *result.history;
+
+            // The overs inside the range, loudest first; the first 64 of them are stored,
+            // in time order, with times from the start of the file.
+            std::vector<int> inside;
+
+            for (int i = 0; i < overs; ++i)
+                if (c.to < 0.0 || ((double) startOf (i) >= c.from * rate && (double) startOf (i) < c.to * rate))
+                    inside.push_back (i);
+
+            EXPECT_EQ (map.eventsTotal, (int) inside.size()) << c.name;
+            std::sort (inside.begin(), inside.end(), [&] (int a, int b) { return loudness (a) > loudness (b); });
+            inside.resize (Tolva::History::maxEvents);
+            std::sort (inside.begin(), inside.end());
+            ASSERT_EQ (map.eventCount, Tolva::History::maxEvents) << c.name;
+
+            for (int k = 0; k < map.eventCount; ++k)
+                EXPECT_NEAR (map.eventSeconds[k], (double) startOf (inside[(size_t) k]) / rate, 1.0e-3) << c.name << ", over " << k;
+        }
+    }
+
     TEST (MeasureFile, EachFormatMeasuresItsDecodedSamples)
     {
         TempFolder temp;
@@ -345,35 +398,44 @@ namespace
         EXPECT_EQ (result.reading.seconds, (float) ((double) ((frames - 1) * 1152) / 44100.0));
     }
 
-    TEST (MeasureFile, FilesThatCannotBeReadSaySo)
+    TEST (MeasureFile, FilesThatCannotBeReadSaySoAndDamagedOnesSayTheyAre)
     {
         TempFolder temp;
         const auto wav = temp.file ("source.wav");
         writeWav (wav, music (2, 8 * 44100, 44100.0), 44100.0, 16);
         const auto in = wav.getFullPathName();
 
-        juce::MemoryBlock noise (50000);
-        juce::Random (5).fillBitsRandomly (noise.getData(), noise.getSize());
-        temp.file ("noise.m4b").replaceWithData (noise.getData(), noise.getSize());
-        temp.file ("text.wav").replaceWithText ("Chapter one: it was a dark and stormy night.");
-
-        // Cut: a WAV inside its header, an M4B without the index at its end.
-        run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-f", "ipod", temp.file ("whole.m4b").getFullPathName() });
         const auto cut = [&temp] (const juce::File& from, const char* to, size_t bytes) {
             juce::MemoryBlock data;
             ASSERT_TRUE (from.loadFileAsData (data));
             ASSERT_TRUE (temp.file (to).replaceWithData (data.getData(), std::min (bytes, data.getSize())));
         };
-        cut (temp.file ("whole.m4b"), "cut.m4b", (size_t) temp.file ("whole.m4b").getSize() / 2);
-        cut (wav, "cut.wav", 30);
+        const auto cutInside = [&] (const char* whole, const char* to) { cut (temp.file (whole), to, (size_t) temp.file (whole).getSize() * 6 / 10); };
+
+        // Not of a format read here, whatever the name says.
+        juce::MemoryBlock noise (50000);
+        juce::Random (5).fillBitsRandomly (noise.getData(), noise.getSize());
+        temp.file ("noise.m4b").replaceWithData (noise.getData(), noise.getSize());
+        temp.file ("text.wav").replaceWithText ("Chapter one: it was a dark and stormy night.");
+        wav.copyFileTo (temp.file ("wave.mp3")); // no MP3 frames, so no MP3 decoder may take its bytes for audio
+        wav.copyFileTo (temp.file ("wave.aiff"));
 
         // Cut inside the audio: the header promises 8 s, the file holds about 5.
         run ({ "sox", in, temp.file ("whole.aiff").getFullPathName() });
-        cut (wav, "short.wav", (size_t) wav.getSize() * 6 / 10);
-        cut (temp.file ("whole.aiff"), "short.aiff", (size_t) temp.file ("whole.aiff").getSize() * 6 / 10);
+        run ({ "sox", in, temp.file ("whole.flac").getFullPathName() });
+        run ({ "lame", "--quiet", "-b", "128", in, temp.file ("whole.mp3").getFullPathName() }); // with an Info frame that counts its frames
+        cutInside ("source.wav", "short.wav");
+        cutInside ("whole.aiff", "short.aiff");
+        cutInside ("whole.flac", "short.flac");
+        cutInside ("whole.mp3", "short.mp3");
 
-        // A WAV renamed ".mp3": no MP3 frames, so no MP3 decoder may take its bytes for audio.
-        wav.copyFileTo (temp.file ("wave.mp3"));
+        // Cut: a WAV inside its header, an M4B without the index at its end.
+        run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-f", "ipod", temp.file ("whole.m4b").getFullPathName() });
+        cut (temp.file ("whole.m4b"), "cut.m4b", (size_t) temp.file ("whole.m4b").getSize() / 2);
+        cut (wav, "cut.wav", 30);
+
+        // A WAV header that promises no audio at all.
+        run ({ "sox", "-n", "-r", "44100", "-c", "1", "-b", "16", temp.file ("empty.wav").getFullPathName(), "trim", "0", "0" });
 
         // Damaged audio data in the second slab of an M4A: its reader fails part-way.
         run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-movflags", "+faststart", temp.file ("good.m4a").getFullPathName() });
@@ -384,32 +446,53 @@ namespace
             bytes[i] = (char) random.nextInt (256);
         temp.file ("damaged.m4a").replaceWithData (bytes.getData(), bytes.getSize());
 
-        // Name, format, rate known before the failure, slabs measured before it.
-        const std::tuple<const char*, int, float, int> cases[] = {
-            { "noise.m4b", FileFacts::m4b, 0.0f, 0 },
-            { "text.wav", FileFacts::wav, 0.0f, 0 },
-            { "cut.m4b", FileFacts::m4b, 0.0f, 0 },
-            { "cut.wav", FileFacts::wav, 0.0f, 0 },
-            { "short.wav", FileFacts::wav, 44100.0f, 0 },
-            { "short.aiff", FileFacts::aiff, 44100.0f, 0 },
-            { "wave.mp3", FileFacts::mp3, 0.0f, 0 },
-            { "missing.flac", FileFacts::flac, 0.0f, 0 },
-            { "damaged.m4a", FileFacts::m4a, 44100.0f, 1 },
+        struct Case
+        {
+            const char* name;
+            const char* error;
+            int format;
+            float rate; // known before the failure
+            int slabs;  // measured before it
         };
 
-        for (const auto& [name, format, rate, slabs] : cases)
+        const char* const cannotRead = "Couldn't read this file.";
+        const Case cases[] = {
+            { "noise.m4b", cannotRead, FileFacts::m4b, 0.0f, 0 },
+            { "text.wav", cannotRead, FileFacts::wav, 0.0f, 0 },
+            { "wave.mp3", cannotRead, FileFacts::mp3, 0.0f, 0 },
+            { "wave.aiff", cannotRead, FileFacts::aiff, 0.0f, 0 },
+            { "missing.flac", cannotRead, FileFacts::flac, 0.0f, 0 },
+            { "short.wav", "This WAV file is damaged or cut short.", FileFacts::wav, 44100.0f, 0 },
+            { "short.aiff", "This AIFF file is damaged or cut short.", FileFacts::aiff, 44100.0f, 0 },
+            { "short.flac", "This FLAC file is damaged or cut short.", FileFacts::flac, 44100.0f, 0 },
+            { "short.mp3", "This MP3 file is damaged or cut short.", FileFacts::mp3, 44100.0f, 0 },
+            { "cut.wav", "This WAV file is damaged or cut short.", FileFacts::wav, 0.0f, 0 },
+            { "cut.m4b", "This M4B file is damaged or cut short.", FileFacts::m4b, 0.0f, 0 },
+            { "empty.wav", "This WAV file is damaged or cut short.", FileFacts::wav, 0.0f, 0 },
+            { "damaged.m4a", "This M4A file is damaged or cut short.", FileFacts::m4a, 44100.0f, 1 },
+        };
+
+        for (const auto& c : cases)
         {
             int calls = 0;
             const auto result = Tolva::measureFile (
-                temp.file (name), [&calls] (float) { ++calls; return true; }, 0.0, -1.0);
-            EXPECT_EQ (calls, slabs) << name;
-            EXPECT_EQ (result.error, "Couldn't read this file.") << name;
-            EXPECT_EQ (result.facts.format, format) << name;
-            EXPECT_EQ (result.facts.fileName, name) << name;
-            EXPECT_EQ (result.facts.sampleRate, rate) << name;
-            EXPECT_EQ (result.reading.kind, Reading::none) << name;
-            EXPECT_EQ (result.history, nullptr) << name;
+                temp.file (c.name), [&calls] (float) { ++calls; return true; }, 0.0, -1.0);
+            EXPECT_EQ (calls, c.slabs) << c.name;
+            EXPECT_EQ (result.error, c.error) << c.name;
+            EXPECT_EQ (result.facts.format, c.format) << c.name;
+            EXPECT_EQ (result.facts.fileName, c.name) << c.name;
+            EXPECT_EQ (result.facts.sampleRate, c.rate) << c.name;
+            EXPECT_EQ (result.reading.kind, Reading::none) << c.name;
+            EXPECT_EQ (result.history, nullptr) << c.name;
         }
+
+        // An MP3 with nothing to say how long it should be is measured as far as its frames
+        // go, as every player plays it.
+        run ({ "lame", "--quiet", "-t", "-b", "128", in, temp.file ("bare.mp3").getFullPathName() });
+        cutInside ("bare.mp3", "bare-short.mp3");
+        const auto bare = Tolva::measureFile (temp.file ("bare-short.mp3"), keepGoing, 0.0, -1.0);
+        EXPECT_TRUE (bare.error.isEmpty()) << bare.error;
+        EXPECT_NEAR (bare.reading.seconds, 8.0 * 6 / 10, 0.1);
     }
 
 } // namespace

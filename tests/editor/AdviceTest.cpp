@@ -44,6 +44,8 @@ namespace
               "Each file is checked like an export, plus what only a file can show: an MP3's bit rate, CBR and sample rate. Or click Add files.", true },
             { "a file that can't be read", contentOf (unreadable ("No audio in it.")), "CAN'T READ IT", "",
               "No audio in it. Tolva reads WAV, MP3, AIFF, FLAC, M4B and M4A files.", true },
+            { "a damaged WAV, whose owner needs no list of formats", contentOf (unreadable ("This WAV file is damaged or cut short.")), "CAN'T READ IT", "",
+              "This WAV file is damaged or cut short.", true },
             { "a file at 41.5 %", contentOf (checkingFile (0.415f, 1, 3)), "CHECKING", "", "Checking ch02.wav: 42%.", true },
             { "nothing exported yet", contentOf (live ({})), "HOW TO USE IT", "",
               "Put it last on your output and bounce a chapter (offline is fine). The result appears here when it finishes. Or press play for a quick look.", true },
