@@ -149,12 +149,6 @@ namespace
         facts.sampleRate = (float) rate;
         facts.channels = opened.channels;
 
-        // An MP3's frames decode each on its own, so one cut short would measure as far as it
-        // goes: only an encoder's information frame can tell that frames are missing. One
-        // frame's grace, for an encoder that counts the information frame itself.
-        if (scan().declaredFrames > scan().frames + 1)
-            return withError (std::move (opened), damagedFileError (facts.format));
-
         auto length = reader->lengthInSamples;
 
         // An MP3 lasts as long as its frames, whatever length the decoder reports.

@@ -23,9 +23,9 @@ namespace Tolva
       a file of a format read here, by its extension, that its decoder opened (its rate or
       length is then unusable, or a read fails part-way: a file cut inside its audio is
       not measured as far as it goes, as its length and room tone at the end would be
-      judged wrong; an MP3 only when its encoder's information frame counts more frames
-      than it holds, as nothing else in an MP3 says how long it should be), or that no
-      decoder opens although its first bytes are that format's;
+      judged wrong; an MP3's frames decode each on their own, so one cut short is measured
+      as far as its frames go, as players play it), or that no decoder opens although its
+      first bytes are that format's;
     - "Couldn't read this file." when no decoder opens it and nothing says it is of a
       format read here (another kind of file, or one given the wrong extension);
     - "Too short to measure: pick at least a second." when the part, clamped to the file,

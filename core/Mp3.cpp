@@ -3,7 +3,6 @@
 #include "core/FileBytes.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace Tolva::Mp3
@@ -24,11 +23,6 @@ namespace
     bool startsWith (const unsigned char* bytes, const char* text)
     {
         return std::memcmp (bytes, text, std::strlen (text)) == 0;
-    }
-
-    std::uint32_t bigEndian32 (const unsigned char* bytes)
-    {
-        return (std::uint32_t (bytes[0]) << 24) | (std::uint32_t (bytes[1]) << 16) | (std::uint32_t (bytes[2]) << 8) | std::uint32_t (bytes[3]);
     }
 
     /** Length of the side information that follows the header, where an encoder puts its
@@ -118,10 +112,6 @@ FileScan scan (const unsigned char* data, std::size_t size)
             if (xing || vbri)
             {
                 result.frameRate = h.sampleRate;
-
-                // Its flags, then, when their lowest bit is set, the count of audio frames.
-                if (xing && tag + 12 <= size && (data[tag + 7] & 1) != 0)
-                    result.declaredFrames = (juce::int64) bigEndian32 (data + tag + 8);
 
                 continue;
             }

@@ -29,10 +29,9 @@ struct FileScan
     int frames = 0;  // frames counted; a leading Xing, Info or VBRI frame is not one
     int minKbps = 0; // 0 when no frame was counted
     int maxKbps = 0;
-    int frameRate = 0;              // Hz, of the last frame counted (or of the information frame); 0 when none
-    bool mpeg1 = true;              // the last frame counted is MPEG-1; true when none was counted
-    double duration = 0.0;          // seconds the counted frames last; 0 when no frame rate was found
-    juce::int64 declaredFrames = 0; // audio frames a leading Xing or Info frame says the file holds; 0 when none says
+    int frameRate = 0;     // Hz, of the last frame counted (or of the information frame); 0 when none
+    bool mpeg1 = true;     // the last frame counted is MPEG-1; true when none was counted
+    double duration = 0.0; // seconds the counted frames last; 0 when no frame rate was found
 };
 
 /** Reads the four header bytes at bytes (Layer III only: any other layer is invalid). */

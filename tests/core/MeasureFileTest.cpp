@@ -423,11 +423,9 @@ namespace
         // Cut inside the audio: the header promises 8 s, the file holds about 5.
         run ({ "sox", in, temp.file ("whole.aiff").getFullPathName() });
         run ({ "sox", in, temp.file ("whole.flac").getFullPathName() });
-        run ({ "lame", "--quiet", "-b", "128", in, temp.file ("whole.mp3").getFullPathName() }); // with an Info frame that counts its frames
         cutInside ("source.wav", "short.wav");
         cutInside ("whole.aiff", "short.aiff");
         cutInside ("whole.flac", "short.flac");
-        cutInside ("whole.mp3", "short.mp3");
 
         // Cut: a WAV inside its header, an M4B without the index at its end.
         run ({ "ffmpeg", "-nostdin", "-v", "error", "-i", in, "-c:a", "aac", "-f", "ipod", temp.file ("whole.m4b").getFullPathName() });
@@ -465,7 +463,6 @@ namespace
             { "short.wav", "This WAV file is damaged or cut short.", FileFacts::wav, 44100.0f, 0 },
             { "short.aiff", "This AIFF file is damaged or cut short.", FileFacts::aiff, 44100.0f, 0 },
             { "short.flac", "This FLAC file is damaged or cut short.", FileFacts::flac, 44100.0f, 0 },
-            { "short.mp3", "This MP3 file is damaged or cut short.", FileFacts::mp3, 44100.0f, 0 },
             { "cut.wav", "This WAV file is damaged or cut short.", FileFacts::wav, 0.0f, 0 },
             { "cut.m4b", "This M4B file is damaged or cut short.", FileFacts::m4b, 0.0f, 0 },
             { "empty.wav", "This WAV file is damaged or cut short.", FileFacts::wav, 0.0f, 0 },
@@ -486,13 +483,13 @@ namespace
             EXPECT_EQ (result.history, nullptr) << c.name;
         }
 
-        // An MP3 with nothing to say how long it should be is measured as far as its frames
-        // go, as every player plays it.
-        run ({ "lame", "--quiet", "-t", "-b", "128", in, temp.file ("bare.mp3").getFullPathName() });
-        cutInside ("bare.mp3", "bare-short.mp3");
-        const auto bare = Tolva::measureFile (temp.file ("bare-short.mp3"), keepGoing, 0.0, -1.0);
-        EXPECT_TRUE (bare.error.isEmpty()) << bare.error;
-        EXPECT_NEAR (bare.reading.seconds, 8.0 * 6 / 10, 0.1);
+        // An MP3's frames decode each on its own: one cut short is measured as far as its
+        // frames go, as every player plays it, whatever its Info frame counts.
+        run ({ "lame", "--quiet", "-b", "128", in, temp.file ("whole.mp3").getFullPathName() });
+        cutInside ("whole.mp3", "short.mp3");
+        const auto shortMp3 = Tolva::measureFile (temp.file ("short.mp3"), keepGoing, 0.0, -1.0);
+        EXPECT_TRUE (shortMp3.error.isEmpty()) << shortMp3.error;
+        EXPECT_NEAR (shortMp3.reading.seconds, 8.0 * 6 / 10, 0.1);
     }
 
 } // namespace

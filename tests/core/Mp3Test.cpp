@@ -255,19 +255,18 @@ namespace
             bool cbr;
             int kbps; // for CBR
             int rate;
-            bool informed; // an information frame counts the audio frames
         };
 
         const Case cases[] = {
-            { "lame CBR", { "lame", "--quiet", "-b", "192", "IN", "OUT" }, true, 192, 44100, true },
-            { "lame VBR", { "lame", "--quiet", "-V", "2", "IN", "OUT" }, false, 0, 44100, true },
-            { "lame CBR without Info", { "lame", "--quiet", "-t", "-b", "128", "IN", "OUT" }, true, 128, 44100, false },
-            { "lame VBR without Xing", { "lame", "--quiet", "-t", "-V", "4", "IN", "OUT" }, false, 0, 44100, false },
-            { "lame ID3v2", { "lame", "--quiet", "-b", "192", "--add-id3v2", "--pad-id3v2-size", "5000", "--tt", "Chapter", "IN", "OUT" }, true, 192, 44100, true },
-            { "lame ID3v1", { "lame", "--quiet", "-b", "192", "--id3v1-only", "--tt", "Chapter", "IN", "OUT" }, true, 192, 44100, true },
-            { "lame MPEG-2 mono", { "lame", "--quiet", "-m", "m", "--resample", "24", "-b", "64", mono.getFullPathName(), "OUT" }, true, 64, 24000, true },
-            { "ffmpeg CBR bare", { "ffmpeg", "-nostdin", "-v", "error", "-i", "IN", "-c:a", "libmp3lame", "-b:a", "192k", "-write_xing", "0", "-id3v2_version", "0", "OUT" }, true, 192, 44100, false },
-            { "ffmpeg VBR tags", { "ffmpeg", "-nostdin", "-v", "error", "-i", "IN", "-c:a", "libmp3lame", "-q:a", "3", "-write_id3v1", "1", "-metadata", "title=Chapter", "OUT" }, false, 0, 44100, true },
+            { "lame CBR", { "lame", "--quiet", "-b", "192", "IN", "OUT" }, true, 192, 44100 },
+            { "lame VBR", { "lame", "--quiet", "-V", "2", "IN", "OUT" }, false, 0, 44100 },
+            { "lame CBR without Info", { "lame", "--quiet", "-t", "-b", "128", "IN", "OUT" }, true, 128, 44100 },
+            { "lame VBR without Xing", { "lame", "--quiet", "-t", "-V", "4", "IN", "OUT" }, false, 0, 44100 },
+            { "lame ID3v2", { "lame", "--quiet", "-b", "192", "--add-id3v2", "--pad-id3v2-size", "5000", "--tt", "Chapter", "IN", "OUT" }, true, 192, 44100 },
+            { "lame ID3v1", { "lame", "--quiet", "-b", "192", "--id3v1-only", "--tt", "Chapter", "IN", "OUT" }, true, 192, 44100 },
+            { "lame MPEG-2 mono", { "lame", "--quiet", "-m", "m", "--resample", "24", "-b", "64", mono.getFullPathName(), "OUT" }, true, 64, 24000 },
+            { "ffmpeg CBR bare", { "ffmpeg", "-nostdin", "-v", "error", "-i", "IN", "-c:a", "libmp3lame", "-b:a", "192k", "-write_xing", "0", "-id3v2_version", "0", "OUT" }, true, 192, 44100 },
+            { "ffmpeg VBR tags", { "ffmpeg", "-nostdin", "-v", "error", "-i", "IN", "-c:a", "libmp3lame", "-q:a", "3", "-write_id3v1", "1", "-metadata", "title=Chapter", "OUT" }, false, 0, 44100 },
         };
 
         for (const auto& c : cases)
@@ -284,7 +283,6 @@ namespace
             EXPECT_EQ (s.frameRate, c.rate) << c.name;
             EXPECT_EQ (s.mpeg1, c.rate > 24000) << c.name;
             EXPECT_DOUBLE_EQ (s.duration, (s.mpeg1 ? 1152.0 : 576.0) * s.frames / c.rate) << c.name;
-            EXPECT_EQ (s.declaredFrames, c.informed ? s.frames : 0) << c.name;
 
             if (c.cbr)
             {
