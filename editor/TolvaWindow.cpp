@@ -18,6 +18,15 @@ juce::String windowNameFor (bool isApp)
 {
     return isApp ? Tolva::productName + " app" : Tolva::productName;
 }
+
+// The scaled editor asks the desktop through the editor's seam, read at each call, so
+// that a test's desktop reaches the window as it reaches the rest of the editor.
+dacu::ScaledEditor::Desktop desktopOfTheEditor()
+{
+    dacu::ScaledEditor::Desktop desktop;
+    desktop.mainUserArea = [] { return EditorEnvironment::current().mainUserArea(); };
+    return desktop;
+}
 } // namespace
 
 //==============================================================================
@@ -42,7 +51,8 @@ void TolvaWindowParts::GripLook::drawCornerResizer (juce::Graphics& g, int w, in
 TolvaWindow::TolvaWindow (TolvaProcessor& processor)
     : Holder { std::make_unique<TolvaEditor> (processor) }
     , dacu::ScaledEditor (processor, *editor, windowNameFor (isStandalone (processor)),
-                          Tolva::zoom::defaultZoom (isStandalone (processor), EditorEnvironment::current().mainUserArea()))
+                          Tolva::zoom::defaultZoom (isStandalone (processor), EditorEnvironment::current().mainUserArea()),
+                          desktopOfTheEditor())
     , isApp (isStandalone (processor))
 {
     setLookAndFeel (&grip);

@@ -5,12 +5,27 @@
 namespace dacu
 {
 
+ScaledEditor::Desktop ScaledEditor::Desktop::system()
+{
+    Desktop d;
+
+    d.mainUserArea = []() -> std::optional<juce::Rectangle<int>> {
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            return display->userArea;
+
+        return std::nullopt;
+    };
+
+    return d;
+}
+
 ScaledEditor::ScaledEditor (juce::AudioProcessor& processor, juce::Component& contentToShow,
-                            const juce::String& name, double defaultZoom)
+                            const juce::String& name, double defaultZoom, Desktop desktopToAsk)
     : juce::AudioProcessorEditor (processor)
     , content (&contentToShow)
     , windowName (name)
     , keepClickable (*this)
+    , desktop (std::move (desktopToAsk))
 {
     keepClickable.start();
 
@@ -53,13 +68,13 @@ void ScaledEditor::resized()
 
 double ScaledEditor::fitted (double zoom)
 {
-    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto userArea = desktop.mainUserArea != nullptr ? desktop.mainUserArea() : std::nullopt;
 
-    if (display == nullptr)
+    if (! userArea)
         return std::max (zoom, minScale);
 
     skipSave = true;
-    return std::max (fitZoom (zoom, display->userArea, baseWidth, baseHeight), minScale);
+    return std::max (fitZoom (zoom, *userArea, baseWidth, baseHeight), minScale);
 }
 
 double ScaledEditor::fitZoom (double zoom, juce::Rectangle<int> userArea, int designWidth, int designHeight)

@@ -4,6 +4,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+#include <optional>
+
 namespace dacu
 {
 
@@ -15,10 +18,22 @@ namespace dacu
 class ScaledEditor : public juce::AudioProcessorEditor
 {
 public:
+    /** What the editor asks of the desktop, in one place that a product's own seam or a
+        test replaces. The defaults call JUCE. */
+    struct Desktop
+    {
+        /** The user area (without menu bar and dock) of the main display, in logical
+            pixels; nothing when there is no main display. */
+        std::function<std::optional<juce::Rectangle<int>>()> mainUserArea;
+
+        static Desktop system();
+    };
+
     /** The content must already have its design size; it is not owned, and must
         outlive this editor (a derived class builds it before this base). */
     ScaledEditor (juce::AudioProcessor& processor, juce::Component& content,
-                  const juce::String& windowName, double defaultZoom);
+                  const juce::String& windowName, double defaultZoom,
+                  Desktop desktop = Desktop::system());
     ~ScaledEditor() override;
 
     /** Scales the content to the editor's width and stores the zoom, to two decimals,
@@ -47,6 +62,8 @@ protected:
     hostwindows::KeepClickable keepClickable;
 
 private:
+    Desktop desktop;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaledEditor)
 };
 

@@ -48,8 +48,22 @@ TEST_P (Window, OpensAtTheDesignSizeOnARealXServerAndCloses)
     runMessages (1000);
 
     EXPECT_TRUE (window->isShowing());
-    EXPECT_EQ (window->getWidth(), 950) << "the plugin's view at 100 %";
-    EXPECT_EQ (window->getHeight(), 800);
+
+    // At 100 % where the display has room for it (as on the virtual X server of
+    // scripts/test), else made smaller to fit.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+
+    if (display->userArea.getWidth() * 0.95 >= 950 && display->userArea.getHeight() - 80 >= 800)
+    {
+        EXPECT_EQ (window->getWidth(), 950) << "the plugin's view at 100 %";
+        EXPECT_EQ (window->getHeight(), 800);
+    }
+    else
+    {
+        EXPECT_LT (window->getWidth(), 950) << "fitted to " << display->userArea.toString();
+        EXPECT_GE (window->getWidth(), 570);
+    }
 
     window = nullptr;
     runMessages (200);

@@ -30,6 +30,18 @@ namespace
         void setStateInformation (const void*, int) override {}
     };
 
+    /** A desktop whose main display has the user area given, or none. */
+    dacu::ScaledEditor::Desktop desktopWith (std::optional<juce::Rectangle<int>> userArea)
+    {
+        dacu::ScaledEditor::Desktop desktop;
+        desktop.mainUserArea = [userArea] { return userArea; };
+        return desktop;
+    }
+
+    // Room for every stored zoom, even one beyond the largest (the fit comes first, the
+    // limits after): the fit leaves each as it is.
+    const juce::Rectangle<int> roomy { 0, 0, 7680, 4320 };
+
     struct ScaledEditorTest : ::testing::Test
     {
         Processor processor;
@@ -56,22 +68,37 @@ namespace
             { "opens.g", "rubbish", 1.0, 570 }, // reads as 0: the smallest zoom
         };
 
-        for (const auto& [window, stored, fallback, width] : cases)
+        // The same on a display with room for all of them as with no main display: the
+        // window is sized from the desktop the editor is given, whatever X server runs.
+        for (const auto& userArea : { std::optional<juce::Rectangle<int>> (roomy), std::optional<juce::Rectangle<int>>() })
         {
-            if (stored != nullptr)
-                store (window, stored);
+            for (const auto& [window, stored, fallback, width] : cases)
+            {
+                if (stored != nullptr)
+                    store (window, stored);
 
-            dacu::ScaledEditor editor (processor, content, window, fallback);
-            EXPECT_EQ (editor.getWidth(), width) << window;
-            EXPECT_EQ (editor.getHeight(), juce::roundToInt (width * 800.0 / 950.0)) << window;
-            EXPECT_EQ (content.getBounds(), juce::Rectangle<int> (0, 0, 950, 800)) << "the content keeps its design size";
-            EXPECT_NEAR (content.getTransform().mat00, width / 950.0, 0.001) << window;
+                dacu::ScaledEditor editor (processor, content, window, fallback, desktopWith (userArea));
+                EXPECT_EQ (editor.getWidth(), width) << window;
+                EXPECT_EQ (editor.getHeight(), juce::roundToInt (width * 800.0 / 950.0)) << window;
+                EXPECT_EQ (content.getBounds(), juce::Rectangle<int> (0, 0, 950, 800)) << "the content keeps its design size";
+                EXPECT_NEAR (content.getTransform().mat00, width / 950.0, 0.001) << window;
+            }
         }
+    }
+
+    TEST_F (ScaledEditorTest, OpensFittedToTheDisplayItIsGivenAndKeepsTheStoredZoom)
+    {
+        store ("fits", "1.25");
+
+        // 1366 x 768: 1297.7 x 688 of room; 1.25, 1.0 and 0.9 are too tall, 0.85 fits.
+        dacu::ScaledEditor editor (processor, content, "fits", 1.0, desktopWith (juce::Rectangle<int> (0, 0, 1366, 768)));
+        EXPECT_EQ (editor.getWidth(), 808);
+        EXPECT_DOUBLE_EQ (dacu::settings::zoomFor ("fits", -1.0), 1.25);
     }
 
     TEST_F (ScaledEditorTest, ResizingStoresTheZoomToTwoDecimals)
     {
-        dacu::ScaledEditor editor (processor, content, "resize", 1.0);
+        dacu::ScaledEditor editor (processor, content, "resize", 1.0, desktopWith (roomy));
 
         const std::pair<int, double> cases[] = { { 1187, 1.25 }, { 1092, 1.15 }, { 570, 0.6 }, { 1900, 2.0 } };
 
