@@ -54,6 +54,12 @@ public:
             if (auto* button = dynamic_cast<juce::TextButton*> (child))
                 button->setVisible (false);
 
+        // JUCE's top-level window wants the keyboard focus itself: activated, it would keep
+        // it, and the keys (the files, the zoom) would never reach the editor inside until a
+        // click moved the focus there. Without that, each activation hands the focus to the
+        // first component inside that wants it: the editor.
+        window->setWantsKeyboardFocus (false);
+
         window->setVisible (true);
 
         if (! paths.isEmpty())
