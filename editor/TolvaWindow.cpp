@@ -4,7 +4,6 @@
 #include "editor/Palette.h"
 #include "editor/Product.h"
 #include "processor/TolvaProcessor.h"
-#include "toolkit/Settings.h"
 
 namespace
 {
@@ -25,6 +24,7 @@ dacu::ScaledEditor::Desktop desktopOfTheEditor()
 {
     dacu::ScaledEditor::Desktop desktop;
     desktop.mainUserArea = [] { return EditorEnvironment::current().mainUserArea(); };
+    desktop.isMouseButtonDown = [] { return EditorEnvironment::current().isMouseButtonDown(); };
     return desktop;
 }
 } // namespace
@@ -95,10 +95,7 @@ void TolvaWindow::resized()
     content->setTransform (juce::AffineTransform::scale ((float) shown.scale).translated (shown.offsetX, 0.0f));
     content->setBounds (0, 0, baseWidth, baseHeight);
 
-    if (! skipSave)
-        dacu::settings::saveZoom (windowName, juce::roundToInt (shown.scale * 100.0) / 100.0);
-
-    skipSave = false;
+    storeZoom (shown.scale);
 }
 
 double TolvaWindow::maxZoom() const
@@ -110,6 +107,9 @@ void TolvaWindow::setZoom (double newZoom)
 {
     const auto z = std::min (std::max (newZoom, minScale), maxScale);
     setSize (juce::roundToInt (baseWidth * z), juce::roundToInt (baseHeight * z));
+
+    // Stored also when the window had this size already: a host may have set it.
+    storeChosenZoom (zoom());
 }
 
 double TolvaWindow::zoom() const

@@ -16,6 +16,7 @@ ScaledEditor::Desktop ScaledEditor::Desktop::system()
         return std::nullopt;
     };
 
+    d.isMouseButtonDown = [] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); };
     return d;
 }
 
@@ -60,10 +61,27 @@ void ScaledEditor::resized()
     content->setTransform (juce::AffineTransform::scale ((float) scale));
     content->setBounds (0, 0, baseWidth, baseHeight);
 
-    if (! skipSave)
-        settings::saveZoom (windowName, juce::roundToInt (scale * 100.0) / 100.0);
+    storeZoom (scale);
+}
+
+void ScaledEditor::storeZoom (double zoom)
+{
+    // The host's frame and the corner resize the window only while the user drags them;
+    // the last size of a drag may arrive once the button is up, so from the first such
+    // resize on, the window is the user's.
+    if (! userSized && ! skipSave && desktop.isMouseButtonDown != nullptr && desktop.isMouseButtonDown())
+        userSized = true;
+
+    if (! skipSave && userSized)
+        settings::saveZoom (windowName, juce::roundToInt (zoom * 100.0) / 100.0);
 
     skipSave = false;
+}
+
+void ScaledEditor::storeChosenZoom (double zoom)
+{
+    userSized = true;
+    settings::saveZoom (windowName, juce::roundToInt (zoom * 100.0) / 100.0);
 }
 
 double ScaledEditor::fitted (double zoom)
