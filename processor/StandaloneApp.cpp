@@ -48,6 +48,10 @@ public:
             properties.getUserSettings(), false, juce::String(), nullptr,
             juce::Array<juce::StandalonePluginHolder::PluginInOuts> (channels, 1));
 
+        // Behind the editor, the window's own colour is the theme's, from JUCE's default
+        // look (which the editor's palette sets), not the one fixed when it was made.
+        window->removeColour (juce::ResizableWindow::backgroundColourId);
+
         // The title bar's "Options" button (audio and MIDI settings, saved states) is the
         // window's one text button; it has no use in a file checker.
         for (auto* child : window->getChildren())
