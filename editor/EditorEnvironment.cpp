@@ -11,6 +11,7 @@ EditorEnvironment EditorEnvironment::system()
         return std::nullopt;
     };
 
+    e.isMouseButtonDown = [] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); };
     e.isDarkModeActive = [] { return juce::Desktop::getInstance().isDarkModeActive(); };
     e.millisecondCounter = [] { return juce::Time::getMillisecondCounter(); };
     e.millisecondCounterHiRes = [] { return juce::Time::getMillisecondCounterHiRes(); };

@@ -7,8 +7,8 @@
 #include <optional>
 
 /** What the editor asks of the desktop, in one place that tests replace: the main
-    display's user area, the dark-mode setting, the clocks, the clipboard, the web
-    browser and the file chooser. The defaults call JUCE.
+    display's user area, the mouse buttons, the dark-mode setting, the clocks, the
+    clipboard, the web browser and the file chooser. The defaults call JUCE.
 
     Process-wide and message thread only: the editor reads current() whenever it needs
     one of these, so a test that installs its own (through Scoped) reaches every editor
@@ -18,6 +18,10 @@ struct EditorEnvironment
     /** The user area (without menu bar and dock) of the main display, in logical
         pixels; nothing when there is no main display. */
     std::function<std::optional<juce::Rectangle<int>>()> mainUserArea;
+
+    /** Whether a mouse button is held now, wherever the pointer is (a window resized
+        meanwhile is being resized by the user). */
+    std::function<bool()> isMouseButtonDown;
 
     /** Whether the desktop is in dark mode (the "System" appearance follows it). */
     std::function<bool()> isDarkModeActive;

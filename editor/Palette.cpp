@@ -1,5 +1,7 @@
 #include "editor/Palette.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace Tolva
 {
 
@@ -53,6 +55,26 @@ namespace
         { &tealLit, 0xFF5FE3D3, 0xFF0D9488 },
         { &adviceText, 0xFFC9CAD0, 0xFF2C2E33 },
     };
+
+    // JUCE's default look draws the windows around the editors: the app window's title
+    // bar and JUCE's own file choosers ("Add files...", the report's save dialog), which
+    // are windows of their own. Its colours follow the palette, and the windows already
+    // open are drawn again in them.
+    void useWindowColours()
+    {
+        auto* look = dynamic_cast<juce::LookAndFeel_V4*> (&juce::LookAndFeel::getDefaultLookAndFeel());
+
+        if (look == nullptr)
+            return;
+
+        using namespace colours;
+        look->setColourScheme ({ window, frame, panel, panelEdge, text, muted, text, selected, text });
+
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            desktop.getComponent (i)->repaint();
+    }
 } // namespace
 
 void useColours (bool dark)
@@ -61,6 +83,8 @@ void useColours (bool dark)
 
     for (const auto& entry : entries)
         *entry.colour = juce::Colour (dark ? entry.dark : entry.light);
+
+    useWindowColours();
 }
 
 } // namespace Tolva

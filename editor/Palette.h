@@ -26,7 +26,8 @@ namespace colours
 // Outside the palette's table, switched with it.
 inline juce::Colour teal, tealLit, adviceText;
 
-/** Sets colours::dark and every colour above to its dark or light value. */
+/** Sets colours::dark and every colour above to its dark or light value, and the colours
+    of the windows around the editors (the app's title bar, the file choosers) to match. */
 void useColours (bool dark);
 
 // The theme shared by every editor in the process [message thread].

@@ -4,7 +4,6 @@
 #include "editor/Palette.h"
 #include "editor/Product.h"
 #include "processor/TolvaProcessor.h"
-#include "toolkit/Settings.h"
 
 namespace
 {
@@ -17,6 +16,16 @@ bool isStandalone (const juce::AudioProcessor& processor)
 juce::String windowNameFor (bool isApp)
 {
     return isApp ? Tolva::productName + " app" : Tolva::productName;
+}
+
+// The scaled editor asks the desktop through the editor's seam, read at each call, so
+// that a test's desktop reaches the window as it reaches the rest of the editor.
+dacu::ScaledEditor::Desktop desktopOfTheEditor()
+{
+    dacu::ScaledEditor::Desktop desktop;
+    desktop.mainUserArea = [] { return EditorEnvironment::current().mainUserArea(); };
+    desktop.isMouseButtonDown = [] { return EditorEnvironment::current().isMouseButtonDown(); };
+    return desktop;
 }
 } // namespace
 
@@ -42,7 +51,8 @@ void TolvaWindowParts::GripLook::drawCornerResizer (juce::Graphics& g, int w, in
 TolvaWindow::TolvaWindow (TolvaProcessor& processor)
     : Holder { std::make_unique<TolvaEditor> (processor) }
     , dacu::ScaledEditor (processor, *editor, windowNameFor (isStandalone (processor)),
-                          Tolva::zoom::defaultZoom (isStandalone (processor), EditorEnvironment::current().mainUserArea()))
+                          Tolva::zoom::defaultZoom (isStandalone (processor), EditorEnvironment::current().mainUserArea()),
+                          desktopOfTheEditor())
     , isApp (isStandalone (processor))
 {
     setLookAndFeel (&grip);
@@ -85,10 +95,7 @@ void TolvaWindow::resized()
     content->setTransform (juce::AffineTransform::scale ((float) shown.scale).translated (shown.offsetX, 0.0f));
     content->setBounds (0, 0, baseWidth, baseHeight);
 
-    if (! skipSave)
-        dacu::settings::saveZoom (windowName, juce::roundToInt (shown.scale * 100.0) / 100.0);
-
-    skipSave = false;
+    storeZoom (shown.scale);
 }
 
 double TolvaWindow::maxZoom() const
@@ -100,6 +107,9 @@ void TolvaWindow::setZoom (double newZoom)
 {
     const auto z = std::min (std::max (newZoom, minScale), maxScale);
     setSize (juce::roundToInt (baseWidth * z), juce::roundToInt (baseHeight * z));
+
+    // Stored also when the window had this size already: a host may have set it.
+    storeChosenZoom (zoom());
 }
 
 double TolvaWindow::zoom() const

@@ -46,14 +46,16 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
 
     /** Scales the design to the window, centred across when the window is wider than
-        the design's proportions, and stores the zoom shown. */
+        the design's proportions, and stores the zoom shown once the user has sized
+        the window (a size the host sets as it opens the window is only shown). */
     void resized() override;
 
     /** The largest zoom the window may take: 2.0 in the plugin; in the standalone
         application the zoom at which the window fits the main display. */
     double maxZoom() const;
 
-    /** Sets the zoom, limited to minScale..maxScale, keeping the window's position. */
+    /** Sets the zoom the user chose (a key, the size menu), limited to minScale..maxScale,
+        keeping the window's position, and stores it. */
     void setZoom (double zoom);
 
     /** The scale the design is shown at: the window's width over the design width, or,

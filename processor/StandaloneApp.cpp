@@ -48,11 +48,21 @@ public:
             properties.getUserSettings(), false, juce::String(), nullptr,
             juce::Array<juce::StandalonePluginHolder::PluginInOuts> (channels, 1));
 
+        // Behind the editor, the window's own colour is the theme's, from JUCE's default
+        // look (which the editor's palette sets), not the one fixed when it was made.
+        window->removeColour (juce::ResizableWindow::backgroundColourId);
+
         // The title bar's "Options" button (audio and MIDI settings, saved states) is the
         // window's one text button; it has no use in a file checker.
         for (auto* child : window->getChildren())
             if (auto* button = dynamic_cast<juce::TextButton*> (child))
                 button->setVisible (false);
+
+        // JUCE's top-level window wants the keyboard focus itself: activated, it would keep
+        // it, and the keys (the files, the zoom) would never reach the editor inside until a
+        // click moved the focus there. Without that, each activation hands the focus to the
+        // first component inside that wants it: the editor.
+        window->setWantsKeyboardFocus (false);
 
         window->setVisible (true);
 

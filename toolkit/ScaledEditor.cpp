@@ -5,12 +5,28 @@
 namespace dacu
 {
 
+ScaledEditor::Desktop ScaledEditor::Desktop::system()
+{
+    Desktop d;
+
+    d.mainUserArea = []() -> std::optional<juce::Rectangle<int>> {
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            return display->userArea;
+
+        return std::nullopt;
+    };
+
+    d.isMouseButtonDown = [] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); };
+    return d;
+}
+
 ScaledEditor::ScaledEditor (juce::AudioProcessor& processor, juce::Component& contentToShow,
-                            const juce::String& name, double defaultZoom)
+                            const juce::String& name, double defaultZoom, Desktop desktopToAsk)
     : juce::AudioProcessorEditor (processor)
     , content (&contentToShow)
     , windowName (name)
     , keepClickable (*this)
+    , desktop (std::move (desktopToAsk))
 {
     keepClickable.start();
 
@@ -45,21 +61,38 @@ void ScaledEditor::resized()
     content->setTransform (juce::AffineTransform::scale ((float) scale));
     content->setBounds (0, 0, baseWidth, baseHeight);
 
-    if (! skipSave)
-        settings::saveZoom (windowName, juce::roundToInt (scale * 100.0) / 100.0);
+    storeZoom (scale);
+}
+
+void ScaledEditor::storeZoom (double zoom)
+{
+    // The host's frame and the corner resize the window only while the user drags them;
+    // the last size of a drag may arrive once the button is up, so from the first such
+    // resize on, the window is the user's.
+    if (! userSized && ! skipSave && desktop.isMouseButtonDown != nullptr && desktop.isMouseButtonDown())
+        userSized = true;
+
+    if (! skipSave && userSized)
+        settings::saveZoom (windowName, juce::roundToInt (zoom * 100.0) / 100.0);
 
     skipSave = false;
 }
 
+void ScaledEditor::storeChosenZoom (double zoom)
+{
+    userSized = true;
+    settings::saveZoom (windowName, juce::roundToInt (zoom * 100.0) / 100.0);
+}
+
 double ScaledEditor::fitted (double zoom)
 {
-    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto userArea = desktop.mainUserArea != nullptr ? desktop.mainUserArea() : std::nullopt;
 
-    if (display == nullptr)
+    if (! userArea)
         return std::max (zoom, minScale);
 
     skipSave = true;
-    return std::max (fitZoom (zoom, display->userArea, baseWidth, baseHeight), minScale);
+    return std::max (fitZoom (zoom, *userArea, baseWidth, baseHeight), minScale);
 }
 
 double ScaledEditor::fitZoom (double zoom, juce::Rectangle<int> userArea, int designWidth, int designHeight)

@@ -2,6 +2,7 @@
 
 #include "TolvaEditorTestAccess.h"
 
+#include "editor/EditorEnvironment.h"
 #include "editor/TolvaWindow.h"
 #include "processor/TolvaProcessor.h"
 
@@ -274,7 +275,17 @@ public:
     }
 
 private:
-    std::unique_ptr<CannedFiles> files; // outlives the processor and the window that show its entries
+    /** The environment in use, with no main display: the windows open as they do where
+        there is no X server, whatever display the machine has. */
+    static EditorEnvironment withoutADisplay()
+    {
+        auto e = EditorEnvironment::current();
+        e.mainUserArea = [] { return std::optional<juce::Rectangle<int>>(); };
+        return e;
+    }
+
+    EditorEnvironment::Scoped desktop { withoutADisplay() }; // outlives the window
+    std::unique_ptr<CannedFiles> files;                      // outlives the processor and the window that show its entries
     std::unique_ptr<TolvaProcessor> processor;
     std::unique_ptr<TolvaWindow> window;
     TolvaEditor* shown = nullptr; // the window's content

@@ -392,6 +392,30 @@ namespace
         EXPECT_EQ (advice.getVerticalScrollBar().findColour (juce::ScrollBar::thumbColourId), thumb);
     }
 
+    // The app's title bar and JUCE's own file choosers are windows of their own, drawn by
+    // JUCE's default look: they take the theme's colours, not its dark slate.
+    TEST_F (EditorTest, TheWindowsAroundTheEditorTitleBarAndFileChoosersFollowTheTheme)
+    {
+        auto editor = open();
+        TolvaEditorTestAccess access (*editor);
+        auto& look = dynamic_cast<juce::LookAndFeel_V4&> (juce::LookAndFeel::getDefaultLookAndFeel());
+
+        const auto titleBar = [&] { return look.getCurrentColourScheme().getUIColour (juce::LookAndFeel_V4::ColourScheme::widgetBackground); };
+        const auto chooser = [&] { return look.findColour (juce::AlertWindow::backgroundColourId); };
+        const auto text = [&] { return look.findColour (juce::DocumentWindow::textColourId); };
+
+        for (const auto& [theme, frame, words] : { std::tuple (Tolva::theme::lightTheme, 0xFFEFEDE9u, 0xFF17181Bu),
+                                                   std::tuple (Tolva::theme::darkTheme, 0xFF1E1F24u, 0xFFE8E8ECu) })
+        {
+            access.chooseTheme (theme);
+            EXPECT_EQ (titleBar(), juce::Colour (frame)) << theme;
+            EXPECT_EQ (chooser(), juce::Colour (frame)) << theme;
+            EXPECT_EQ (text(), juce::Colour (words)) << theme;
+            EXPECT_EQ (look.findColour (juce::ResizableWindow::backgroundColourId), Tolva::colours::window) << theme;
+            EXPECT_EQ (look.findColour (juce::FileBrowserComponent::filenameBoxBackgroundColourId), Tolva::colours::panel) << theme;
+        }
+    }
+
     TEST_F (EditorTest, OnlyTheExactWordsLightAndAutoLeaveTheDarkTheme)
     {
         for (const auto& [stored, expected] : { std::pair { "Light", 0 }, std::pair { "light", 1 }, std::pair { "auto", 2 },

@@ -23,19 +23,11 @@ namespace
 
     const juce::Time fixedDate { 2026, 2, 5, 10, 30 }; // 5 March 2026, local time
 
-    /** tests/editor/golden of the source tree: TOLVA_SOURCE_DIR when set, else found above
-        the test executable (the build folder lives in the tree). */
+    /** tests/editor/golden of the source tree, which the build names (the build tree
+        may lie anywhere). */
     juce::File goldenFolder()
     {
-        if (const auto* root = std::getenv ("TOLVA_SOURCE_DIR"))
-            return juce::File (root).getChildFile ("tests/editor/golden");
-
-        for (auto dir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
-             ! dir.isRoot(); dir = dir.getParentDirectory())
-            if (dir.getChildFile ("tests/editor/golden").isDirectory())
-                return dir.getChildFile ("tests/editor/golden");
-
-        return {};
+        return juce::File (TOLVA_SOURCE_DIR).getChildFile ("tests/editor/golden");
     }
 
     /** Compares text with the golden file, or writes the file when
@@ -43,7 +35,7 @@ namespace
     void expectGolden (const juce::String& name, const juce::String& text)
     {
         const auto folder = goldenFolder();
-        ASSERT_TRUE (folder.isDirectory()) << "tests/editor/golden not found above the test executable: set TOLVA_SOURCE_DIR";
+        ASSERT_TRUE (folder.isDirectory()) << folder.getFullPathName() << " is missing";
 
         const auto file = folder.getChildFile (name);
 

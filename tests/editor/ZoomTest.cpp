@@ -176,13 +176,15 @@ namespace
             return std::unique_ptr<TolvaWindow> (dynamic_cast<TolvaWindow*> (processor->createEditor()));
         }
 
-        EditorEnvironment::Scoped display { withDisplay (1440, 875) };
+        bool buttonDown = false; // a mouse button is held (the user drags a frame or the corner)
+        EditorEnvironment::Scoped display { withDisplay (1440, 875, buttonDown) };
         std::unique_ptr<TolvaProcessor> processor;
 
-        static EditorEnvironment withDisplay (int w, int h)
+        static EditorEnvironment withDisplay (int w, int h, const bool& button)
         {
             auto e = EditorEnvironment::system();
             e.mainUserArea = [w, h] { return area (w, h); };
+            e.isMouseButtonDown = [&button] { return button; };
             return e;
         }
     };
@@ -246,8 +248,9 @@ namespace
         ASSERT_NE (editor, nullptr);
         TolvaEditorTestAccess access (*editor);
 
-        // A host that makes the window wider than the design: it is shown at 100 %,
-        // centred, and that is what is stored and labelled.
+        // The user makes the window wider than the design: it is shown at 100 %, centred,
+        // and that is what is stored and labelled.
+        buttonDown = true;
         window->setSize (1400, 800);
         EXPECT_DOUBLE_EQ (dacu::settings::zoomFor ("Tolva", -1.0), 1.0);
         EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (1.0f).translated (225.0f, 0.0f));
@@ -281,6 +284,36 @@ namespace
 
         EXPECT_DOUBLE_EQ (dacu::settings::zoomFor ("Tolva", -1.0), 1.25);
         EXPECT_DOUBLE_EQ (dacu::settings::zoomFor ("Tolva app", -1.0), 0.75);
+    }
+
+    // jalv's Qt window gives the editor 950 x 698 as it opens it: shown at 87 %, and the
+    // user's zoom stays stored for the next host; the keys and the size menu store theirs.
+    TEST_F (WindowTest, AZoomTheHostImposesIsShownTheOneTheUserChoosesIsStored)
+    {
+        dacu::settings::saveZoom ("Tolva", 1.25);
+        auto window = open();
+        ASSERT_EQ (window->getWidth(), 855) << "1.25 fitted to the display: 0.9";
+
+        window->setSize (950, 698);
+        EXPECT_NEAR (window->zoom(), 0.87, 0.005);
+        EXPECT_DOUBLE_EQ (dacu::settings::zoomFor ("Tolva", -1.0), 1.25) << "the host's size is not the user's";
+
+        window = open();
+        EXPECT_EQ (window->getWidth(), 855) << "the user's zoom again, not the host's";
+
+        // A key, then the size menu.
+        window->setSize (950, 698);
+        EXPECT_TRUE (window->keyPressed (KeyPress ('-', ctrl, '-')));
+        EXPECT_DOUBLE_EQ (dacu::settings::zoomFor ("Tolva", -1.0), 0.85);
+        window->setZoom (0.6);
+        EXPECT_DOUBLE_EQ (dacu::settings::zoomFor ("Tolva", -1.0), 0.6);
+
+        // A step chosen on the very size the host had set.
+        window = open();
+        window->setSize (1092, 920);
+        EXPECT_DOUBLE_EQ (dacu::settings::zoomFor ("Tolva", -1.0), 0.6);
+        window->setZoom (1.15);
+        EXPECT_DOUBLE_EQ (dacu::settings::zoomFor ("Tolva", -1.0), 1.15);
     }
 
     TEST_F (WindowTest, WithoutAWindowAroundItTheEditorHidesTheZoomLabel)

@@ -30,6 +30,20 @@ namespace
         void setStateInformation (const void*, int) override {}
     };
 
+    /** A desktop whose main display has the user area given, or none, with the mouse
+        button held while *buttonDown is set (never, without one). */
+    dacu::ScaledEditor::Desktop desktopWith (std::optional<juce::Rectangle<int>> userArea, const bool* buttonDown = nullptr)
+    {
+        dacu::ScaledEditor::Desktop desktop;
+        desktop.mainUserArea = [userArea] { return userArea; };
+        desktop.isMouseButtonDown = [buttonDown] { return buttonDown != nullptr && *buttonDown; };
+        return desktop;
+    }
+
+    // Room for every stored zoom, even one beyond the largest (the fit comes first, the
+    // limits after): the fit leaves each as it is.
+    const juce::Rectangle<int> roomy { 0, 0, 7680, 4320 };
+
     struct ScaledEditorTest : ::testing::Test
     {
         Processor processor;
@@ -56,22 +70,38 @@ namespace
             { "opens.g", "rubbish", 1.0, 570 }, // reads as 0: the smallest zoom
         };
 
-        for (const auto& [window, stored, fallback, width] : cases)
+        // The same on a display with room for all of them as with no main display: the
+        // window is sized from the desktop the editor is given, whatever X server runs.
+        for (const auto& userArea : { std::optional<juce::Rectangle<int>> (roomy), std::optional<juce::Rectangle<int>>() })
         {
-            if (stored != nullptr)
-                store (window, stored);
+            for (const auto& [window, stored, fallback, width] : cases)
+            {
+                if (stored != nullptr)
+                    store (window, stored);
 
-            dacu::ScaledEditor editor (processor, content, window, fallback);
-            EXPECT_EQ (editor.getWidth(), width) << window;
-            EXPECT_EQ (editor.getHeight(), juce::roundToInt (width * 800.0 / 950.0)) << window;
-            EXPECT_EQ (content.getBounds(), juce::Rectangle<int> (0, 0, 950, 800)) << "the content keeps its design size";
-            EXPECT_NEAR (content.getTransform().mat00, width / 950.0, 0.001) << window;
+                dacu::ScaledEditor editor (processor, content, window, fallback, desktopWith (userArea));
+                EXPECT_EQ (editor.getWidth(), width) << window;
+                EXPECT_EQ (editor.getHeight(), juce::roundToInt (width * 800.0 / 950.0)) << window;
+                EXPECT_EQ (content.getBounds(), juce::Rectangle<int> (0, 0, 950, 800)) << "the content keeps its design size";
+                EXPECT_NEAR (content.getTransform().mat00, width / 950.0, 0.001) << window;
+            }
         }
+    }
+
+    TEST_F (ScaledEditorTest, OpensFittedToTheDisplayItIsGivenAndKeepsTheStoredZoom)
+    {
+        store ("fits", "1.25");
+
+        // 1366 x 768: 1297.7 x 688 of room; 1.25, 1.0 and 0.9 are too tall, 0.85 fits.
+        dacu::ScaledEditor editor (processor, content, "fits", 1.0, desktopWith (juce::Rectangle<int> (0, 0, 1366, 768)));
+        EXPECT_EQ (editor.getWidth(), 808);
+        EXPECT_DOUBLE_EQ (dacu::settings::zoomFor ("fits", -1.0), 1.25);
     }
 
     TEST_F (ScaledEditorTest, ResizingStoresTheZoomToTwoDecimals)
     {
-        dacu::ScaledEditor editor (processor, content, "resize", 1.0);
+        const bool dragging = true; // the user drags the corner
+        dacu::ScaledEditor editor (processor, content, "resize", 1.0, desktopWith (roomy, &dragging));
 
         const std::pair<int, double> cases[] = { { 1187, 1.25 }, { 1092, 1.15 }, { 570, 0.6 }, { 1900, 2.0 } };
 
@@ -85,6 +115,32 @@ namespace
         EXPECT_EQ (editor.getConstrainer()->getMinimumWidth(), 570);
         EXPECT_EQ (editor.getConstrainer()->getMaximumHeight(), 1600);
         EXPECT_DOUBLE_EQ (editor.getConstrainer()->getFixedAspectRatio(), 950.0 / 800.0);
+    }
+
+    // A host that sizes the window as it opens it (jalv's Qt window gives it 950 x 698):
+    // shown, and the user's zoom stays stored, until the user sizes the window.
+    TEST_F (ScaledEditorTest, AHostsSizeIsShownNotStoredUntilTheUserSizesTheWindow)
+    {
+        store ("host", "1.25");
+        bool buttonDown = false;
+        dacu::ScaledEditor editor (processor, content, "host", 1.0, desktopWith (roomy, &buttonDown));
+        ASSERT_EQ (editor.getWidth(), 1188);
+
+        editor.setSize (829, 698);
+        EXPECT_NEAR (content.getTransform().mat00, 0.8726, 0.001) << "shown at the host's size";
+        editor.setSize (1000, 842);
+        EXPECT_DOUBLE_EQ (dacu::settings::zoomFor ("host", -1.0), 1.25) << "the host's sizes are not stored";
+        EXPECT_FALSE (editor.sizedByUser());
+
+        // The user drags the host window's frame: stored while the button is held, and the
+        // drag's last size too, which may arrive once it is up.
+        buttonDown = true;
+        editor.setSize (1092, 920);
+        EXPECT_DOUBLE_EQ (dacu::settings::zoomFor ("host", -1.0), 1.15);
+        buttonDown = false;
+        editor.setSize (1140, 960);
+        EXPECT_DOUBLE_EQ (dacu::settings::zoomFor ("host", -1.0), 1.2);
+        EXPECT_TRUE (editor.sizedByUser());
     }
 
     TEST (ScaledEditor, FitStepsDownUntilTheDesignFitsTheDisplay)
