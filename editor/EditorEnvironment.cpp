@@ -1,17 +1,15 @@
 #include "editor/EditorEnvironment.h"
 
+#include "toolkit/ScaledEditor.h"
+
 EditorEnvironment EditorEnvironment::system()
 {
     EditorEnvironment e;
 
-    e.mainUserArea = []() -> std::optional<juce::Rectangle<int>> {
-        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-            return display->userArea;
-
-        return std::nullopt;
-    };
-
-    e.isMouseButtonDown = [] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); };
+    // The desktop queries the toolkit's scaled editor makes of its own, asked the same way.
+    const auto desktop = dacu::ScaledEditor::Desktop::system();
+    e.mainUserArea = desktop.mainUserArea;
+    e.isMouseButtonDown = desktop.isMouseButtonDown;
     e.isDarkModeActive = [] { return juce::Desktop::getInstance().isDarkModeActive(); };
     e.millisecondCounter = [] { return juce::Time::getMillisecondCounter(); };
     e.millisecondCounterHiRes = [] { return juce::Time::getMillisecondCounterHiRes(); };
