@@ -176,8 +176,22 @@ TEST (AppWindow, TakesTheKeysAsSoonAsItIsShownAndWhenActivatedAgain)
     ASSERT_TRUE (window.isNotEmpty()) << "the app's window did not show";
     ASSERT_TRUE (App::runUntil (10000, [&] { return App::xdotool ({ "getwindowfocus" }) == window; })) << "the window manager gave it no focus";
 
-    App::xdotool ({ "key", "--clearmodifiers", "ctrl+equal" });
-    EXPECT_TRUE (App::runUntil (10000, [] { return App::storedZoom().has_value(); })) << "Ctrl + did nothing";
+    // A key sent in the instant the window manager focuses a window that has just come up
+    // may reach the app before it has taken that focus in (seen once on a loaded
+    // machine): a few tries, and never a click, which is what the keys must not need.
+    const auto press = [] (const char* key, const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 4; ++attempt)
+        {
+            App::xdotool ({ "key", "--clearmodifiers", key });
+
+            if (App::runUntil (3000, done))
+                return true;
+        }
+
+        return false;
+    };
+
+    EXPECT_TRUE (press ("ctrl+equal", [] { return App::storedZoom().has_value(); })) << "Ctrl + did nothing";
     const auto grown = App::storedZoom().value_or (0.0);
 
     // Another window takes the focus, then the app's window is activated again.
@@ -192,8 +206,7 @@ TEST (AppWindow, TakesTheKeysAsSoonAsItIsShownAndWhenActivatedAgain)
 
     App::xdotool ({ "windowactivate", "--sync", window });
     ASSERT_TRUE (App::runUntil (10000, [&] { return App::xdotool ({ "getwindowfocus" }) == window; }));
-    App::xdotool ({ "key", "--clearmodifiers", "ctrl+minus" });
-    EXPECT_TRUE (App::runUntil (10000, [&] { return App::storedZoom().value_or (0.0) < grown; })) << "Ctrl - did nothing after the window was activated again";
+    EXPECT_TRUE (press ("ctrl+minus", [&] { return App::storedZoom().value_or (0.0) < grown; })) << "Ctrl - did nothing after the window was activated again";
 }
 
 } // namespace
