@@ -1,6 +1,7 @@
 // The LV2 bundle as a plain LV2 host drives it, through its own entry point and no
 // JUCE on the host's side: the features and options that Audacity passes, and those
-// of a host that writes its integers as the LV2 specification does.
+// of a host that writes its integers as LV2's atom header defines them (an atom:Int
+// holds 4 bytes).
 #include "HostTestSupport.h"
 
 #include <lv2/atom/atom.h>
@@ -65,7 +66,7 @@ std::map<std::string, uint32_t> portIndices (const juce::File& bundle)
     return ports;
 }
 
-/** How a host writes its block lengths: atom:Int, as an int32_t (the specification's
+/** How a host writes its block lengths: atom:Int, as an int32_t (LV2_Atom_Int's
     width) or as Audacity's size_t of 8 bytes. */
 struct BlockLengths
 {
