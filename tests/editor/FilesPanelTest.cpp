@@ -190,7 +190,7 @@ namespace
     /** The panel with a folder to save in. */
     struct SavingTest : public FilesPanelTest
     {
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tolva-save", {}, false);
+        juce::File folder = freshTempFolder ("tolva-save");
 
         void SetUp() override
         {
@@ -419,7 +419,7 @@ namespace
 
     TEST_F (EditorFilesTest, ABookOfRealFilesIsListedWithItsMismatchAndItsReportSaved)
     {
-        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tolva-book", {}, false);
+        const auto folder = freshTempFolder ("tolva-book");
         ASSERT_TRUE (folder.createDirectory());
         writeChapter (folder.getChildFile ("ch01.wav"), 44100.0);
         writeChapter (folder.getChildFile ("ch02.wav"), 44100.0);
@@ -459,7 +459,7 @@ namespace
 
     TEST_F (EditorFilesTest, ADigitallySilentFileIsListedAsSilentAndToFixNeverAsAPass)
     {
-        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tolva-silent", {}, false);
+        const auto folder = freshTempFolder ("tolva-silent");
         ASSERT_TRUE (folder.createDirectory());
         writeChapter (folder.getChildFile ("ch01.wav"), 44100.0, 0.0f);
 

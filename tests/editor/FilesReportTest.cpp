@@ -173,7 +173,7 @@ namespace
 
     struct SaveFolder : public testing::Test
     {
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tolva-report", {}, false);
+        juce::File folder = freshTempFolder ("tolva-report");
         juce::File target = folder.getChildFile ("Book report.txt");
         const juce::String before = "the client's copy\r\n";
 

@@ -14,6 +14,14 @@
 namespace TolvaTest::panels
 {
 
+/** A folder in the temporary directory (not made yet) whose name no other process
+    picks: ctest runs tests side by side, each in a process of its own, and two that
+    chose the same free name would write into one folder. */
+inline juce::File freshTempFolder (const juce::String& prefix)
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (prefix + "-" + juce::Uuid().toString());
+}
+
 inline Tolva::FileFacts factsOf (int format, float sampleRate, int channels, int minKbps = 0, int maxKbps = 0, bool cbr = false)
 {
     Tolva::FileFacts facts;
