@@ -207,7 +207,9 @@ public:
     {
         if (! (reading.rms > -99.0f))
         {
-            verdict.message = juce::String (nothingToMeasure) + " Is this plugin on the output your chapter plays through?";
+            // A file was measured by itself; only a live pass went through the plugin.
+            verdict.message = facts != nullptr ? juce::String (nothingToMeasure)
+                                               : juce::String (nothingToMeasure) + " Is this plugin on the output your chapter plays through?";
             return std::move (verdict);
         }
 

@@ -71,8 +71,9 @@ struct Verdict
     bool hasFix() const noexcept;
 };
 
-/** What a silent reading is called: the opening of its closing message, which the main
-    view shows. The files list and the report call a silent file the same. */
+/** What a silent reading is called: a silent file's whole closing message, and the
+    opening of a silent live pass's, which goes on to ask about the plugin. The files list
+    and the report call a silent file the same. */
 inline constexpr const char* nothingToMeasure = "Nothing to measure: it was silent.";
 
 /** Judges one measurement against ACX's requirements.

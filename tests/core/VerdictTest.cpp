@@ -240,13 +240,31 @@ namespace
         }
     }
 
-    TEST (Verdict, SilentReadingGetsOnlyTheNothingToMeasureMessage)
+    TEST (Verdict, SilentReadingGetsOnlyTheNothingToMeasureMessageAndAsksAboutThePluginOnlyOfALivePass)
     {
-        const auto v = judge (Chapter (-100.0f, -100.0f, -100.0f, -100.0f).tones (30.0f, 30.0f).deadGaps (3.0f, true), file (FileFacts::mp3));
+        const auto silent = [] { return Chapter (-100.0f, -100.0f, -100.0f, -100.0f).tones (30.0f, 30.0f).deadGaps (3.0f, true); };
+        const auto asked = "Nothing to measure: it was silent. Is this plugin on the output your chapter plays through?";
 
-        EXPECT_TRUE (v.steps.empty());
-        EXPECT_EQ (v.failures(), 0);
-        EXPECT_EQ (v.message, "Nothing to measure: it was silent. Is this plugin on the output your chapter plays through?");
+        // A file is measured by itself: there is no plugin to ask about.
+        const struct
+        {
+            const char* what;
+            Reading reading;
+            std::optional<FileFacts> facts;
+            const char* message;
+        } cases[] = {
+            { "file", silent(), file (FileFacts::mp3), "Nothing to measure: it was silent." },
+            { "live export", silent(), {}, asked },
+            { "playback", silent().playback(), {}, asked },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto v = judge (c.reading, c.facts);
+            EXPECT_TRUE (v.steps.empty()) << c.what;
+            EXPECT_EQ (v.failures(), 0) << c.what;
+            EXPECT_EQ (v.message, c.message) << c.what;
+        }
     }
 
     //==============================================================================
