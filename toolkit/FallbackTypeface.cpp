@@ -26,6 +26,25 @@ namespace
     // A noncharacter: no font maps it, so every face draws its missing glyph for it.
     constexpr juce::juce_wchar noCharacter = 0x10FFFF;
 
+    /** Characters that are never drawn, so no face is looked for to draw them: controls
+        (a line break in a multi-line text among them), line and paragraph separators, the
+        characters a renderer ignores unless it knows them (zero-width spaces and joiners,
+        direction marks, the byte-order mark, variation selectors, tags), and those that no
+        font maps (surrogates and noncharacters). The face handles them as it always did. */
+    bool neverDrawn (juce::juce_wchar c)
+    {
+        const auto in = [c] (juce::juce_wchar from, juce::juce_wchar to) { return c >= from && c <= to; };
+
+        return in (0x0000, 0x001F) || in (0x007F, 0x009F)                               // C0 and C1 controls
+               || c == 0x00AD || c == 0x034F || c == 0x061C || in (0x115F, 0x1160)      // soft hyphen, joiners, fillers
+               || in (0x17B4, 0x17B5) || in (0x180B, 0x180F)                            // Khmer and Mongolian format marks
+               || in (0x200B, 0x200F) || in (0x2028, 0x202E) || in (0x2060, 0x206F)     // zero widths, marks, separators
+               || c == 0x3164 || in (0xFE00, 0xFE0F) || c == 0xFEFF || c == 0xFFA0      // filler, selectors, byte-order mark
+               || in (0xFFF0, 0xFFF8) || in (0x1BCA0, 0x1BCA3) || in (0x1D173, 0x1D17A) // format controls
+               || in (0xE0000, 0xE0FFF)                                                 // tags, more selectors
+               || in (0xD800, 0xDFFF) || in (0xFDD0, 0xFDEF) || (c & 0xFFFE) == 0xFFFE; // surrogates, noncharacters
+    }
+
     /** One process-wide lock for the faces: JUCE's faces load glyphs as they are asked
         for them, unguarded, and a filling face serves every typeface. */
     juce::CriticalSection& facesLock()
@@ -125,7 +144,7 @@ namespace
     public:
         juce::Typeface::Ptr faceFor (juce::juce_wchar c)
         {
-            if (nowhere.count (c) > 0)
+            if (neverDrawn (c) || nowhere.count (c) > 0)
                 return nullptr;
 
             // The faces that already fill in come first, so that one text keeps to few faces.

@@ -232,6 +232,58 @@ namespace
         EXPECT_FALSE (opaqueBounds (line (font, text)).isEmpty());
     }
 
+    /** The installed font files this process has open: FreeType maps a face's file into
+        memory while the face lives, so the process's own map of its memory lists them. */
+    juce::StringArray fontFilesOpen()
+    {
+        juce::StringArray files;
+        juce::StringArray lines;
+        lines.addLines (juce::File ("/proc/self/maps").loadFileAsString());
+
+        for (const auto& line : lines)
+        {
+            const auto path = line.fromFirstOccurrenceOf ("/", true, false);
+
+            for (const auto* extension : { ".ttf", ".otf", ".ttc", ".pfb" })
+                if (path.endsWithIgnoreCase (extension))
+                    files.addIfNotAlreadyThere (path);
+        }
+
+        return files;
+    }
+
+    TEST (Fonts, ControlAndOtherNonPrintingCharactersOpenNoInstalledFace)
+    {
+        const auto font = dacu::fonts::sans (14.0f, dacu::fonts::regular);
+        const auto before = fontFilesOpen().joinIntoString (", ");
+
+        // Line and paragraph breaks, tabs, C0 and C1 controls, and the characters that are
+        // never drawn (zero-width spaces and joiners, direction marks, the byte-order mark,
+        // variation selectors, tags).
+        for (const juce::juce_wchar c : { 0x0A, 0x0D, 0x09, 0x01, 0x1F, 0x7F, 0x85, 0x9F, 0xAD, 0x200B, 0x200D, 0x200E,
+                                          0x2028, 0x2029, 0x202E, 0x2060, 0xFE0F, 0xFEFF, 0xE0001, 0xE0041 })
+        {
+            const auto text = "Chapter 1" + juce::String::charToString (c) + "Chapter 2";
+            juce::Array<int> glyphs;
+            juce::Array<float> offsets;
+            font.getGlyphPositions (text, glyphs, offsets);
+            EXPECT_GT (font.getStringWidthFloat (text), 0.0f);
+
+            juce::AttributedString lines;
+            lines.append (text, font);
+            juce::TextLayout layout;
+            layout.createLayout (lines, 400.0f);
+
+            EXPECT_EQ (fontFilesOpen().joinIntoString (", "), before) << "U+" << juce::String::toHexString ((int) c).toUpperCase();
+        }
+
+        // The map does show the faces a search opens.
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        font.getGlyphPositions (juce::String::charToString (first), glyphs, offsets);
+        EXPECT_FALSE (fontFilesOpen().isEmpty());
+    }
+
     using Lookup = const char* (*) (const char*, int&);
     using FileLookup = const char* (*) (const char*);
 
