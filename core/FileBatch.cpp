@@ -1,6 +1,8 @@
 #include "core/FileBatch.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 namespace Tolva
 {
@@ -35,20 +37,33 @@ namespace
         e.part = {};
         ++e.partGeneration;
     }
+
+    // A file to measure again: nothing of the old one's result or part is left, under a
+    // new file generation, so that a job still measuring the old one retires.
+    void renew (FileBatch::Entry& e)
+    {
+        e.state = FileBatch::idle;
+        e.progress = 0.0f;
+        e.result = {};
+        e.stamp = {};
+        resetPart (e);
+        ++e.fileGeneration;
+    }
 } // namespace
 
 //==============================================================================
-/** Measures one whole file. Retires itself when the batch is cleared or the pool
-    asks it to exit.
+/** Measures one whole file. Retires itself when the batch is cleared, when its file
+    is to be measured again, or when the pool asks it to exit.
 */
 class FileBatch::Job : public juce::ThreadPoolJob
 {
 public:
-    Job (FileBatch& owner, std::shared_ptr<Entry> e, int g)
+    Job (FileBatch& owner, std::shared_ptr<Entry> e, int g, int fg)
         : ThreadPoolJob ("Tolva file")
         , batch (&owner)
         , entry (std::move (e))
         , generation (g)
+        , fileGeneration (fg)
     {
     }
 
@@ -57,7 +72,14 @@ public:
         // Pool threads can't be named from outside in this JUCE.
         juce::Thread::setCurrentThreadName ("Tolva files");
 
-        if (! publish ([this] { entry->state = busy; }))
+        // Taken before the first byte is read: a change made while the file is measured
+        // then still shows when the file is added again.
+        const auto stamp = Stamp::of (entry->file);
+
+        if (! publish ([this, &stamp] {
+                entry->state = busy;
+                entry->stamp = stamp;
+            }))
             return jobHasFinished;
 
         float last = 0.0f;
@@ -65,13 +87,14 @@ public:
         auto result = batch->measure (
             entry->file,
             [this, &last] (float x) {
-                if (x - last >= fileStep)
+                if (x - last < fileStep)
                 {
-                    last = x;
-                    publish ([this, x] { entry->progress = x; });
+                    const std::lock_guard lock (batch->mutex);
+                    return isCurrent();
                 }
 
-                return isCurrent();
+                last = x;
+                return publish ([this, x] { entry->progress = x; });
             },
             0.0,
             -1.0);
@@ -86,13 +109,14 @@ public:
     }
 
 private:
+    // Reads the entry's fileGeneration: call under the batch's mutex.
     bool isCurrent() const
     {
-        return ! shouldExit() && batch->generation.load() == generation;
+        return ! shouldExit() && batch->generation.load() == generation && entry->fileGeneration == fileGeneration;
     }
 
     // Applies an update to the entry and counts it, unless the job has been retired.
-    // Tested under the lock, so nothing slips in after a clear() has returned.
+    // Tested under the lock, so nothing slips in after a clear() or a renewal has returned.
     template <typename Update>
     bool publish (Update&& update)
     {
@@ -109,6 +133,7 @@ private:
     FileBatch* const batch;
     const std::shared_ptr<Entry> entry; // keeps the entry alive after clear() drops it
     const int generation;               // the batch's generation when the job was made
+    const int fileGeneration;           // the entry's fileGeneration when the job was made
 };
 
 //==============================================================================
@@ -202,33 +227,74 @@ FileBatch::~FileBatch()
     files.removeAllJobs (true, stopWaitMs);
 }
 
+FileBatch::Stamp FileBatch::Stamp::of (const juce::File& file)
+{
+    namespace fs = std::filesystem;
+
+    // A juce::File's own time is whole seconds here, and a failed look is no reason to
+    // throw: a file that can't be looked at has no stamp.
+    const fs::path path (file.getFullPathName().toStdString());
+    std::error_code failed;
+    const auto modified = fs::last_write_time (path, failed);
+
+    if (failed)
+        return {};
+
+    const auto size = fs::file_size (path, failed);
+
+    if (failed)
+        return {};
+
+    return { (std::int64_t) std::chrono::duration_cast<std::chrono::nanoseconds> (modified.time_since_epoch()).count(), (std::int64_t) size };
+}
+
 int FileBatch::add (const juce::StringArray& paths)
 {
     auto sorted = paths;
     sorted.sortNatural();
 
+    // Looked at before the lock, which the workers wait for.
+    std::vector<Stamp> stamps;
+    stamps.reserve ((size_t) sorted.size());
+
+    for (const auto& path : sorted)
+        stamps.push_back (Stamp::of (juce::File (path)));
+
     const std::lock_guard lock (mutex);
     int first = -1;
 
-    for (const auto& path : sorted)
+    for (int i = 0; i < sorted.size(); ++i)
     {
-        const juce::File file (path);
+        const juce::File file (sorted[i]);
 
         // juce::File compares as the platform's file system does: "Ch1.wav" and
         // "ch1.wav" are one file on macOS and two on Linux.
-        const auto listed = std::any_of (entries.begin(), entries.end(),
-                                         [&file] (const auto& e) { return e->file == file; });
-        if (listed)
-            continue;
+        const auto listed = std::find_if (entries.begin(), entries.end(),
+                                          [&file] (const auto& e) { return e->file == file; });
+        const auto index = (int) std::distance (entries.begin(), listed);
 
-        auto entry = std::make_shared<Entry>();
-        entry->file = file;
+        if (listed == entries.end())
+        {
+            auto added = std::make_shared<Entry>();
+            added->file = file;
+            entries.push_back (std::move (added));
+        }
+        else if ((*listed)->state == idle || (*listed)->stamp == stamps[(size_t) i])
+        {
+            // Not started yet, or the same as when its measurement started: what is
+            // measured, or will be, is the file as it is now.
+            continue;
+        }
+        else
+        {
+            renew (**listed);
+        }
 
         if (first < 0)
-            first = (int) entries.size();
+            first = index;
 
-        entries.push_back (entry);
-        files.addJob (new Job (*this, std::move (entry), generation.load()), true);
+        const auto& entry = entries[(size_t) index];
+        files.addJob (new Job (*this, entry, generation.load(), entry->fileGeneration), true);
     }
 
     ++changes;

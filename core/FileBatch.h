@@ -3,6 +3,7 @@
 #include "core/MeasureFile.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,9 @@ namespace Tolva
 
     A file or part that can't be measured ends `failed`, with progress 1 and the
     measuring function's message in its result's error.
+
+    A listed file added again is measured again, in its own entry, when it changed since
+    its measurement started: a chapter fixed and exported again over the same file.
 */
 class FileBatch
 {
@@ -38,6 +42,22 @@ public:
         busy = 1,  // file: being measured;       part: requested, queued or being measured
         done = 2,  // measured; the result's error is empty
         failed = 3 // measured; the result's error says why
+    };
+
+    /** What tells one version of a file from another: its modification time, to the
+        nanosecond where the file system keeps it (a second would miss an export made
+        within one), and its size. Both are -1 for a file that can't be looked at, and
+        before anything is read.
+    */
+    struct Stamp
+    {
+        std::int64_t modified = -1; // nanoseconds on the file system's clock
+        std::int64_t size = -1;     // bytes
+
+        /** The file's stamp now. Any thread; reads the file system, never the file. */
+        static Stamp of (const juce::File& file);
+
+        bool operator== (const Stamp&) const = default;
     };
 
     /** One file. The batch holds entries by shared pointer; callers get value copies. */
@@ -53,6 +73,8 @@ public:
         float partProgress = 0.0f;
         FileResult part;        // default until the part is measured
         int partGeneration = 0; // +1 at every part request and clearPart(); a part job publishes only while it matches
+        Stamp stamp;            // the file's stamp when its measurement started; none while `idle`
+        int fileGeneration = 0; // +1 each time a changed file is measured again; a whole-file job publishes only while it matches
     };
 
     /** What measures a file or a part of it; measureFile, or a stand-in in tests.
@@ -72,10 +94,13 @@ public:
 
     /** Adds the files not listed yet, in natural order (Chapter 2 before Chapter 10),
         and starts measuring each. Paths are compared the way the file system compares
-        names, so a path listed twice is skipped.
+        names, so a path listed twice is skipped, unless its file changed (its stamp
+        differs from the one taken when its measurement started): then it is measured
+        again in its own entry, whose result and part are dropped at once, and the job
+        still measuring the old file publishes nothing more.
 
-        Returns the index of the first new entry, or -1 when nothing was new; counts a
-        change either way.
+        Returns the index of the first of these paths, in that order, that was added or
+        is measured again, or -1 when none was; counts a change either way.
     */
     int add (const juce::StringArray& paths);
 

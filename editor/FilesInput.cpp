@@ -46,7 +46,8 @@ void TolvaEditor::addFiles (const juce::StringArray& paths)
     seenBatchChanges = processor.batch.changes.load();
     entries = processor.batch.get();
 
-    // Files already listed add nothing and keep the selection.
+    // Files already listed add nothing and keep the selection, unless one changed since it
+    // was measured: then it is measured again, and shown.
     fileIndex = Tolva::polling::clampedFileIndex (first >= 0 ? first : fileIndex, (int) entries.size());
     showFilesView();
     walkNote = walk.note();

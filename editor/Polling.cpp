@@ -63,7 +63,7 @@ juce::String filesKey (const std::vector<FileBatch::Entry>& entries, int fileInd
     if (fileIndex >= 0 && fileIndex < (int) entries.size())
     {
         const auto& e = entries[(size_t) fileIndex];
-        key << ' ' << e.state << ' ' << e.partState << ' ' << e.partGeneration;
+        key << ' ' << e.state << ' ' << e.partState << ' ' << e.partGeneration << ' ' << e.fileGeneration;
     }
 
     return key;

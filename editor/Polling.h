@@ -52,8 +52,9 @@ bool clearEnabled (bool filesMode, size_t fileCount, int lastExportKind, int las
 int clampedFileIndex (int fileIndex, int count);
 
 /** What the files view is made of: the count, the selection and the selected file's
-    state, part state and part request. A change repaints everything; anything else (the
-    progress) repaints the status row only. */
+    state, part state, part request and version (measured again once it changed). A
+    change repaints everything; anything else (the progress) repaints the status row
+    only. */
 juce::String filesKey (const std::vector<FileBatch::Entry>& entries, int fileIndex);
 
 /** The figure the status row and the advice quote for the selected file while it is

@@ -156,6 +156,7 @@ namespace
 
             r.reading.kind = Tolva::Reading::complete;
             r.reading.finished = true;
+            r.reading.pass = (int) index + 1; // which call this result is from
             r.history = std::make_shared<Tolva::History>();
             return r;
         }
@@ -317,6 +318,81 @@ namespace
         stand.allow (1);
         ASSERT_TRUE (waitUntil (batch, [] (auto& e) { return partIs (e, 0, FileBatch::done); }));
         EXPECT_EQ (batch.get()[0].partProgress, 1.0f) << "a published result shows the part done";
+    }
+
+    TEST (FileBatch, AListedFileThatChangedIsMeasuredAgainInItsOwnEntryAndItsOldJobPublishesNothing)
+    {
+        const TempFolder temp;
+        const auto chapter = temp.file ("Chapter 1.wav"), other = temp.file ("Chapter 2.wav"), late = temp.file ("Chapter 3.wav");
+        ASSERT_TRUE (chapter.replaceWithText ("first export"));
+        ASSERT_TRUE (other.replaceWithText ("other chapter"));
+        const juce::StringArray book { chapter.getFullPathName(), other.getFullPathName(), late.getFullPathName() };
+        const auto stampOf = [&] { return FileBatch::Stamp::of (chapter); };
+
+        StandIn stand;
+        FileBatch batch (stand.measure());
+        ASSERT_EQ (batch.add (book), 0);
+        stand.allow (3);
+        ASSERT_TRUE (waitUntil (batch, [] (auto& e) { return fileIs (e, 0, FileBatch::done) && fileIs (e, 1, FileBatch::done) && fileIs (e, 2, FileBatch::done); }));
+
+        batch.checkPart (0, 1.0f, 3.0f);
+        stand.allow (1);
+        ASSERT_TRUE (waitUntil (batch, [] (auto& e) { return partIs (e, 0, FileBatch::done); }));
+
+        // Unchanged, and still missing: nothing to measure again.
+        const auto first = batch.get();
+        EXPECT_EQ (batch.add (book), -1);
+        EXPECT_EQ (stand.made().size(), 4u);
+
+        // Exported again over the same file, at the same size: measured again where it is
+        // listed, its old result and its part gone at once.
+        const auto before = stampOf();
+        ASSERT_TRUE (chapter.replaceWithText ("fixed export"));
+        ASSERT_NE (stampOf(), before) << "the file system kept the old stamp";
+        EXPECT_EQ (batch.add (book), 0);
+
+        auto renewed = batch.get();
+        ASSERT_EQ (names (renewed).joinIntoString ("|"), "Chapter 1.wav|Chapter 2.wav|Chapter 3.wav");
+        EXPECT_TRUE (renewed[0].state == FileBatch::idle || renewed[0].state == FileBatch::busy) << renewed[0].state;
+        EXPECT_EQ (renewed[0].progress, 0.0f);
+        EXPECT_EQ (renewed[0].result.history, nullptr);
+        EXPECT_EQ (renewed[0].result.reading.pass, 0);
+        EXPECT_EQ (renewed[0].partState, FileBatch::idle);
+        EXPECT_EQ (renewed[0].partTo, 0.0f);
+        EXPECT_EQ (renewed[0].part.history, nullptr);
+        EXPECT_EQ (renewed[1].result.reading.pass, first[1].result.reading.pass) << "an unchanged file keeps its result";
+
+        stand.allow (1);
+        ASSERT_TRUE (waitUntil (batch, [] (auto& e) { return fileIs (e, 0, FileBatch::done); }));
+        EXPECT_EQ (batch.get()[0].result.reading.pass, 5);
+        EXPECT_EQ (batch.get()[0].stamp, stampOf());
+
+        // A file dropped before it was written is measured once it is there.
+        ASSERT_TRUE (late.replaceWithText ("written at last"));
+        EXPECT_EQ (batch.add ({ late.getFullPathName() }), 2);
+        stand.allow (1);
+        ASSERT_TRUE (waitUntil (batch, [] (auto& e) { return fileIs (e, 2, FileBatch::done); }));
+        EXPECT_EQ (batch.get()[2].result.reading.pass, 6);
+
+        // Changed again while a job measures it, deep in a slab: that job learns of it at
+        // its next progress call, stops and publishes nothing; the new one's result stands.
+        stand.setAskWhileHeld (false);
+        ASSERT_TRUE (chapter.replaceWithText ("third export, longer"));
+        EXPECT_EQ (batch.add (book), 0);
+        ASSERT_TRUE (stand.waitFor ([] (auto& calls) { return calls.size() == 7; }));
+        EXPECT_EQ (batch.add (book), -1) << "unchanged since this measurement started";
+
+        ASSERT_TRUE (chapter.replaceWithText ("fourth export"));
+        EXPECT_EQ (batch.add (book), 0);
+        stand.allow (2);
+        ASSERT_TRUE (stand.waitFor ([] (auto& calls) { return calls.size() == 8 && calls[6].returned && calls[7].returned; }));
+        EXPECT_TRUE (stand.made()[6].cancelled) << "the job of the old file went on measuring";
+
+        ASSERT_TRUE (waitUntil (batch, [] (auto& e) { return fileIs (e, 0, FileBatch::done); }));
+        const auto last = batch.get()[0];
+        EXPECT_EQ (last.result.reading.pass, 8) << "the old file's result was published";
+        EXPECT_EQ (last.progress, 1.0f);
+        EXPECT_EQ (last.stamp, stampOf());
     }
 
     TEST (FileBatch, ClearDropsEveryEntryAndNothingOfItsJobsIsPublished)

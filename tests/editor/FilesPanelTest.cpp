@@ -402,19 +402,31 @@ namespace
         EXPECT_EQ (list->verdicts.size(), 3u);
     }
 
-    /** Two seconds of a 440 Hz tone at about -20 dB RMS (of digital silence when the
-        amplitude is 0), as a mono 16-bit WAV file. */
-    void writeChapter (const juce::File& file, double sampleRate, float amplitude = 0.14f)
+    /** Two seconds of a 440 Hz tone at 20 log10 (amplitude / sqrt 2) dB RMS, -20.1 dB by
+        default (digital silence when the amplitude is 0), as a mono 16-bit WAV file. */
+    juce::MemoryBlock chapterBytes (double sampleRate, float amplitude)
     {
         juce::AudioBuffer<float> tone (1, (int) (2.0 * sampleRate));
 
         for (int i = 0; i < tone.getNumSamples(); ++i)
             tone.setSample (0, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * 440.0 * i / sampleRate));
 
+        juce::MemoryBlock bytes;
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, 1, 16, {}, 0));
-        ASSERT_NE (writer, nullptr);
-        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::MemoryOutputStream (bytes, false), sampleRate, 1, 16, {}, 0));
+        EXPECT_NE (writer, nullptr);
+
+        if (writer != nullptr)
+            writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+
+        writer.reset(); // writes the header's sizes
+        return bytes;
+    }
+
+    void writeChapter (const juce::File& file, double sampleRate, float amplitude = 0.14f)
+    {
+        const auto bytes = chapterBytes (sampleRate, amplitude);
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
     }
 
     TEST_F (EditorFilesTest, ABookOfRealFilesIsListedWithItsMismatchAndItsReportSaved)
@@ -481,6 +493,82 @@ namespace
         const auto report = list->report();
         EXPECT_TRUE (report.contains ("\n1 file: 0 pass, 1 to fix.\n")) << report;
         EXPECT_TRUE (report.contains ("\nch01.wav: Nothing to measure: it was silent.\n")) << report;
+
+        editor.reset();
+        folder.deleteRecursively();
+    }
+
+    TEST_F (EditorFilesTest, AChapterExportedAgainOverItsFileIsCheckedAgainWhenDroppedChosenOrInAFolderAgain)
+    {
+        const auto folder = freshTempFolder ("tolva-again");
+        ASSERT_TRUE (folder.createDirectory());
+        const auto chapter = folder.getChildFile ("ch02.wav");
+        writeChapter (folder.getChildFile ("ch01.wav"), 44100.0);
+
+        // Too quiet, then fixed: the same length and format, so the same size, written
+        // over the file where it lies, as an export over the old one is.
+        constexpr float quiet = 0.034f, fixed = 0.14f;
+        const auto rmsOf = [] (float amplitude) { return 20.0f * std::log10 (amplitude / std::sqrt (2.0f)); }; // -32.4, -20.1 dB
+        const auto exportAgain = [&] (float amplitude) {
+            const auto bytes = chapterBytes (44100.0, amplitude);
+            juce::FileOutputStream out (chapter);
+            ASSERT_TRUE (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
+            ASSERT_TRUE (out.write (bytes.getData(), bytes.getSize()));
+        };
+
+        const auto measured = [&] (float amplitude) {
+            const auto& entries = access.entries();
+            return entries.size() == 2 && entries[0].state == Tolva::FileBatch::done && entries[1].state == Tolva::FileBatch::done
+                   && std::abs (entries[1].result.reading.rms - rmsOf (amplitude)) < 0.1f;
+        };
+
+        exportAgain (quiet);
+        editor->filesDropped ({ folder.getFullPathName() }, 10, 10);
+        ASSERT_TRUE (runMessagesUntil (30000, [&] { return measured (quiet); })) << "the first export was never measured";
+
+        // A part of it was being looked at.
+        processor.batch.checkPart (1, 0.2f, 1.8f);
+        ASSERT_TRUE (runMessagesUntil (30000, [&] { return access.entries()[1].partState == Tolva::FileBatch::done; }));
+
+        const auto size = chapter.getSize();
+        const std::pair<const char*, std::function<void()>> ways[] = {
+            { "dropped on the window", [&] { editor->filesDropped ({ chapter.getFullPathName() }, 10, 10); } },
+            { "chosen with Add files...", [&] {
+                 access.allFiles().triggerClick(); // files are listed: the list opens
+                 ASSERT_TRUE (runMessagesUntil (500, [&] { return panel() != nullptr; }));
+                 panel()->addButton.triggerClick();
+                 ASSERT_TRUE (runMessagesUntil (500, [&] { return ! desktop.launches.empty(); }));
+                 desktop.launches.back().done ({ chapter });
+             } },
+            { "in a folder dropped again", [&] { editor->filesDropped ({ folder.getFullPathName() }, 10, 10); } },
+        };
+
+        auto shown = quiet;
+
+        for (const auto& [way, again] : ways)
+        {
+            const auto old = shown;
+            shown = old == quiet ? fixed : quiet;
+            exportAgain (shown);
+            ASSERT_EQ (chapter.getSize(), size);
+
+            access.previous().onClick(); // away from the file, to see that it is shown again
+            ASSERT_EQ (access.fileIndex(), 0);
+            again();
+
+            EXPECT_EQ (access.fileIndex(), 1) << way << ": the file checked again is shown";
+            EXPECT_FALSE (std::abs (access.entries()[1].result.reading.rms - rmsOf (old)) < 0.1f) << way << ": the old level is still shown";
+            EXPECT_EQ (access.entries()[1].partState, Tolva::FileBatch::idle) << way << ": the part of the old file is still shown";
+            ASSERT_TRUE (runMessagesUntil (30000, [&] { return measured (shown); })) << way << ": the new export was never measured";
+        }
+
+        // The list, its counts and the report tell of the last export alone.
+        access.allFiles().triggerClick();
+        ASSERT_TRUE (runMessagesUntil (500, [&] { return panel() != nullptr; }));
+        const auto report = panel()->report();
+        const auto level = [] (const char* figure) { return juce::String::fromUTF8 ("level \xe2\x88\x92") + figure + " dB"; };
+        EXPECT_TRUE (report.contains (level ("20.1"))) << report;
+        EXPECT_FALSE (report.contains (level ("32.4"))) << report;
 
         editor.reset();
         folder.deleteRecursively();

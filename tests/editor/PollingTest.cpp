@@ -149,6 +149,10 @@ namespace
         EXPECT_NE (polling::filesKey (files, 1), key) << "a part request";
 
         files[1].partGeneration = 0;
+        files[1].fileGeneration = 1;
+        EXPECT_NE (polling::filesKey (files, 1), key) << "a changed file measured again, even if it is already back where it was";
+
+        files[1].fileGeneration = 0;
         EXPECT_NE (polling::filesKey (files, 0), key) << "another file selected";
 
         files.push_back (entry ("c.wav", FileBatch::idle));
