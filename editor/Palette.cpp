@@ -1,5 +1,7 @@
 #include "editor/Palette.h"
 
+#include "editor/WindowLook.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Tolva
@@ -58,17 +60,12 @@ namespace
 
     // JUCE's default look draws the windows around the editors: the app window's title
     // bar and JUCE's own file choosers ("Add files...", the report's save dialog), which
-    // are windows of their own. Its colours follow the palette, and the windows already
-    // open are drawn again in them.
+    // are windows of their own. It is ours (with the toolkit's faces), its colours follow
+    // the palette, and the windows already open are drawn again in them.
     void useWindowColours()
     {
-        auto* look = dynamic_cast<juce::LookAndFeel_V4*> (&juce::LookAndFeel::getDefaultLookAndFeel());
-
-        if (look == nullptr)
-            return;
-
         using namespace colours;
-        look->setColourScheme ({ window, frame, panel, panelEdge, text, muted, text, selected, text });
+        WindowLook::installed().setColourScheme ({ window, frame, panel, panelEdge, text, muted, text, selected, text });
 
         auto& desktop = juce::Desktop::getInstance();
 

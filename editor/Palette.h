@@ -27,7 +27,8 @@ namespace colours
 inline juce::Colour teal, tealLit, adviceText;
 
 /** Sets colours::dark and every colour above to its dark or light value, and the colours
-    of the windows around the editors (the app's title bar, the file choosers) to match. */
+    of the windows around the editors (the app's title bar, the file choosers) to match;
+    their look (WindowLook) becomes JUCE's default on the first call. */
 void useColours (bool dark);
 
 // The theme shared by every editor in the process [message thread].
