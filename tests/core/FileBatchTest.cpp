@@ -211,6 +211,26 @@ namespace
         return n;
     }
 
+    /** Writes the text over the file, as an export of it would, and returns once its stamp
+        shows it. The file system stamps a write with a clock that moves in steps of a few
+        milliseconds, and a test writes again within one: it writes again until the clock
+        has moved, as it has for any export a narrator makes. */
+    bool exportAgain (const juce::File& file, const juce::String& text)
+    {
+        const auto before = FileBatch::Stamp::of (file);
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+
+        while (file.replaceWithText (text) && std::chrono::steady_clock::now() < deadline)
+        {
+            if (FileBatch::Stamp::of (file) != before)
+                return true;
+
+            std::this_thread::sleep_for (1ms);
+        }
+
+        return false;
+    }
+
     /** A batch whose first file is measured, ready for part checks. */
     struct FileBatchPart : ::testing::Test
     {
@@ -346,9 +366,7 @@ namespace
 
         // Exported again over the same file, at the same size: measured again where it is
         // listed, its old result and its part gone at once.
-        const auto before = stampOf();
-        ASSERT_TRUE (chapter.replaceWithText ("fixed export"));
-        ASSERT_NE (stampOf(), before) << "the file system kept the old stamp";
+        ASSERT_TRUE (exportAgain (chapter, "fixed export"));
         EXPECT_EQ (batch.add (book), 0);
 
         auto renewed = batch.get();
@@ -377,12 +395,12 @@ namespace
         // Changed again while a job measures it, deep in a slab: that job learns of it at
         // its next progress call, stops and publishes nothing; the new one's result stands.
         stand.setAskWhileHeld (false);
-        ASSERT_TRUE (chapter.replaceWithText ("third export, longer"));
+        ASSERT_TRUE (exportAgain (chapter, "third export, longer"));
         EXPECT_EQ (batch.add (book), 0);
         ASSERT_TRUE (stand.waitFor ([] (auto& calls) { return calls.size() == 7; }));
         EXPECT_EQ (batch.add (book), -1) << "unchanged since this measurement started";
 
-        ASSERT_TRUE (chapter.replaceWithText ("fourth export"));
+        ASSERT_TRUE (exportAgain (chapter, "fourth export"));
         EXPECT_EQ (batch.add (book), 0);
         stand.allow (2);
         ASSERT_TRUE (stand.waitFor ([] (auto& calls) { return calls.size() == 8 && calls[6].returned && calls[7].returned; }));

@@ -506,14 +506,25 @@ namespace
         writeChapter (folder.getChildFile ("ch01.wav"), 44100.0);
 
         // Too quiet, then fixed: the same length and format, so the same size, written
-        // over the file where it lies, as an export over the old one is.
+        // over the file where it lies, as an export over the old one is. The file system's
+        // clock moves in steps of a few milliseconds, and a test can write twice within
+        // one; a narrator never does, so the test writes again until it has moved.
         constexpr float quiet = 0.034f, fixed = 0.14f;
         const auto rmsOf = [] (float amplitude) { return 20.0f * std::log10 (amplitude / std::sqrt (2.0f)); }; // -32.4, -20.1 dB
         const auto exportAgain = [&] (float amplitude) {
             const auto bytes = chapterBytes (44100.0, amplitude);
-            juce::FileOutputStream out (chapter);
-            ASSERT_TRUE (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
-            ASSERT_TRUE (out.write (bytes.getData(), bytes.getSize()));
+            const auto before = Tolva::FileBatch::Stamp::of (chapter);
+
+            for (int tries = 0; tries < 1000 && Tolva::FileBatch::Stamp::of (chapter) == before; ++tries)
+            {
+                juce::FileOutputStream out (chapter);
+                ASSERT_TRUE (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
+                ASSERT_TRUE (out.write (bytes.getData(), bytes.getSize()));
+                out.flush();
+                juce::Thread::sleep (1);
+            }
+
+            ASSERT_NE (Tolva::FileBatch::Stamp::of (chapter), before) << "the file system's clock never moved";
         };
 
         const auto measured = [&] (float amplitude) {
