@@ -23,14 +23,17 @@ namespace
     // character past them keeps the face's box.
     constexpr size_t maxFillers = 250;
 
+    // The face number of the characters that draw nothing (see the header): past every
+    // filler's, so that its glyph belongs to no face.
+    constexpr int blank = (int) maxFillers + 1;
+
     // A noncharacter: no font maps it, so every face draws its missing glyph for it.
     constexpr juce::juce_wchar noCharacter = 0x10FFFF;
 
-    /** Characters that are never drawn, so no face is looked for to draw them: controls
-        (a line break in a multi-line text among them), line and paragraph separators, the
-        characters a renderer ignores unless it knows them (zero-width spaces and joiners,
-        direction marks, the byte-order mark, variation selectors, tags), and those that no
-        font maps (surrogates and noncharacters). The face handles them as it always did. */
+    /** Characters that are never drawn: controls (a line break in a multi-line text among
+        them), line and paragraph separators, and the characters a renderer ignores unless
+        it knows them (zero-width spaces and joiners, direction marks, the byte-order mark,
+        variation selectors, tags). No face is looked for to draw them. */
     bool neverDrawn (juce::juce_wchar c)
     {
         const auto in = [c] (juce::juce_wchar from, juce::juce_wchar to) { return c >= from && c <= to; };
@@ -41,8 +44,14 @@ namespace
                || in (0x200B, 0x200F) || in (0x2028, 0x202E) || in (0x2060, 0x206F)     // zero widths, marks, separators
                || c == 0x3164 || in (0xFE00, 0xFE0F) || c == 0xFEFF || c == 0xFFA0      // filler, selectors, byte-order mark
                || in (0xFFF0, 0xFFF8) || in (0x1BCA0, 0x1BCA3) || in (0x1D173, 0x1D17A) // format controls
-               || in (0xE0000, 0xE0FFF)                                                 // tags, more selectors
-               || in (0xD800, 0xDFFF) || in (0xFDD0, 0xFDEF) || (c & 0xFFFE) == 0xFFFE; // surrogates, noncharacters
+               || in (0xE0000, 0xE0FFF);                                                // tags, more selectors
+    }
+
+    /** Surrogates and noncharacters: no font maps them, so no face is looked for, and
+        the face's box shows that the text holds something that is not a character. */
+    bool unmapped (juce::juce_wchar c)
+    {
+        return (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
     }
 
     /** One process-wide lock for the faces: JUCE's faces load glyphs as they are asked
@@ -144,7 +153,7 @@ namespace
     public:
         juce::Typeface::Ptr faceFor (juce::juce_wchar c)
         {
-            if (neverDrawn (c) || nowhere.count (c) > 0)
+            if (neverDrawn (c) || unmapped (c) || nowhere.count (c) > 0)
                 return nullptr;
 
             // The faces that already fill in come first, so that one text keeps to few faces.
@@ -245,6 +254,12 @@ struct FallbackTypeface::State
         if (own.has (c))
             return 0;
 
+        // JUCE's layouts break lines at a line feed or a carriage return and step over a
+        // tab by the width the face gives it: those stay the face's. Any other character
+        // that is never drawn would show as the face's box.
+        if (neverDrawn (c))
+            return c == '\t' || c == '\n' || c == '\r' ? 0 : blank;
+
         const auto filler = installed().faceFor (c);
 
         if (filler == nullptr)
@@ -272,8 +287,8 @@ struct FallbackTypeface::State
         return true;
     }
 
-    /** The face of a glyph number and the glyph's number in it; no face for a number
-        this typeface never gave. */
+    /** The face of a glyph number and the glyph's number in it; no face, so nothing
+        drawn, for a blank character's glyph or a number this typeface never gave. */
     std::pair<juce::Typeface*, int> glyphIn (int glyphNumber)
     {
         const auto number = glyphNumber < 0 ? 0 : glyphNumber >> faceShift;
@@ -330,23 +345,56 @@ void FallbackTypeface::getGlyphPositions (const juce::String& text, juce::Array<
 
     for (auto t = text.getCharPointer(); ! t.isEmpty();)
     {
-        // A run of characters that one face draws.
+        // A run of characters that one face draws, with the blank ones among them: the face
+        // lays out the run without them, so that they change nothing of it, not even the
+        // kerning of the letters either side.
         const auto start = t;
-        const auto number = state->faceNumber (*t);
+        auto number = blank;
+        juce::String drawn;
 
-        do
-            ++t;
-        while (! t.isEmpty() && state->faceNumber (*t) == number);
+        for (; ! t.isEmpty(); ++t)
+        {
+            const auto c = *t;
+            const auto face = state->faceNumber (c);
+
+            if (face == blank)
+                continue;
+
+            if (number != blank && face != number)
+                break;
+
+            number = face;
+            drawn += c;
+        }
 
         juce::Array<int> runGlyphs;
         juce::Array<float> runOffsets;
-        state->face (number).getGlyphPositions (juce::String (start, t), runGlyphs, runOffsets);
 
-        for (int i = 0; i < runGlyphs.size(); ++i)
+        if (number == blank)
+            runOffsets.add (0.0f);
+        else
+            state->face (number).getGlyphPositions (drawn, runGlyphs, runOffsets);
+
+        // A blank character's glyph sits where the next one starts and takes no width.
+        auto next = 0;
+
+        for (auto s = start; s != t; ++s)
         {
-            jassert (runGlyphs[i] >= 0 && runGlyphs[i] <= glyphMask);
-            glyphs.add (number == 0 ? runGlyphs[i] : (number << faceShift) | (runGlyphs[i] & glyphMask));
-            xOffsets.add (x + runOffsets[i + 1]);
+            if (state->faceNumber (*s) == blank)
+            {
+                glyphs.add (blank << faceShift);
+            }
+            else
+            {
+                if (next == runGlyphs.size())
+                    continue;
+
+                const auto glyph = runGlyphs[next++];
+                jassert (glyph >= 0 && glyph <= glyphMask);
+                glyphs.add (number == 0 ? glyph : (number << faceShift) | (glyph & glyphMask));
+            }
+
+            xOffsets.add (x + runOffsets[next]);
         }
 
         x += runOffsets.getLast();

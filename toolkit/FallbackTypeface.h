@@ -17,9 +17,16 @@ namespace dacu
     them; widths, ellipses and drawing all come from the same glyph positions, so they
     agree. A character no installed face has keeps the face's own missing-glyph box.
 
+    A character that is never drawn (a control, a joiner, a direction mark, a variation
+    selector and the like) is no face's to fill in. Where the face lacks it, it is blank:
+    it draws nothing and takes no width, and the text around it is laid out as if it
+    were not there. Tabs, line feeds and carriage returns stay the face's, since JUCE's
+    layouts act on them.
+
     The faces' glyph numbers are kept apart by the face: the face's own pass unchanged
     (its FreeType glyph numbers are the characters, below 2^22); a filling face's are
-    its number in the typeface's list (1, 2, ...) times 2^22 plus its own glyph number.
+    its number in the typeface's list (1, 2, ...) times 2^22 plus its own glyph number;
+    a blank character's is the number after the last filling face's times 2^22.
 
     Any thread: the calls of every such typeface, and the search for installed faces,
     take one process-wide lock, since JUCE's faces load glyphs unguarded as they are

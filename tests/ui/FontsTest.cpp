@@ -284,6 +284,126 @@ namespace
         EXPECT_FALSE (fontFilesOpen().isEmpty());
     }
 
+    juce::String hex (juce::juce_wchar c)
+    {
+        return "U+" + juce::String::toHexString ((int) c).toUpperCase();
+    }
+
+    juce::String between (const juce::String& left, juce::juce_wchar c, const juce::String& right)
+    {
+        return left + juce::String::charToString (c) + right;
+    }
+
+    juce::TextLayout laidOut (const juce::Font& font, const juce::String& text)
+    {
+        juce::AttributedString attributed;
+        attributed.append (text, font);
+        juce::TextLayout layout;
+        layout.createLayout (attributed, 400.0f);
+        return layout;
+    }
+
+    TEST (Fonts, ACharacterNeverDrawnThatTheFaceLacksDrawsNothingAndTakesNoWidth)
+    {
+        // Characters that no embedded face has (their fonts' character maps, read with
+        // fc-query): C0 and C1 controls other than tabs and line breaks, joiners, direction
+        // marks and embeddings, line and paragraph separators, invisible operators, Hangul
+        // fillers, variation selectors and tags.
+        const juce::juce_wchar neverDrawn[] = { 0x01, 0x1F, 0x7F, 0x85, 0x9F, 0x061C, 0x180E, 0x200C, 0x200D, 0x200E, 0x200F,
+                                                0x2028, 0x2029, 0x202A, 0x202E, 0x2060, 0x2061, 0x2066, 0x206F, 0x3164, 0xFE00,
+                                                0xFE0E, 0xFE0F, 0xFFA0, 0xE0001, 0xE0041, 0xE0100 };
+
+        // Two letters of the embedded faces (a pair that may kern), two of an installed
+        // face, and one of each: the character joins a run of either kind.
+        const std::pair<juce::String, juce::String> letters[] = { { "A", "V" },
+                                                                  { juce::String::charToString (first), juce::String::charToString (chapter) },
+                                                                  { "V", juce::String::charToString (first) } };
+        ASSERT_NE (installedFaceFor (first), nullptr);
+
+        for (const auto& font : embeddedFonts (20.0f))
+        {
+            const auto face = font.getTypefaceName() + " " + font.getTypefaceStyle();
+
+            for (const auto& [left, right] : letters)
+            {
+                const auto alone = left + right;
+                juce::Array<int> aloneGlyphs;
+                juce::Array<float> aloneOffsets;
+                font.getGlyphPositions (alone, aloneGlyphs, aloneOffsets);
+                const auto aloneWidth = laidOut (font, alone).getWidth();
+
+                for (const auto c : neverDrawn)
+                {
+                    const auto text = between (left, c, right);
+                    const auto where = face + ", " + hex (c) + " in " + alone;
+
+                    juce::Array<int> glyphs;
+                    juce::Array<float> offsets;
+                    font.getGlyphPositions (text, glyphs, offsets);
+
+                    ASSERT_EQ (glyphs.size(), 3) << where << ": a glyph a character, as JUCE's layouts count them";
+                    EXPECT_EQ (glyphs[0], aloneGlyphs[0]) << where;
+                    EXPECT_EQ (glyphs[2], aloneGlyphs[1]) << where;
+                    EXPECT_EQ (offsets[1], aloneOffsets[1]) << where;
+                    EXPECT_EQ (offsets[2], aloneOffsets[1]) << where << ": no width";
+                    EXPECT_EQ (offsets[3], aloneOffsets[2]) << where;
+                    EXPECT_EQ (font.getStringWidthFloat (text), font.getStringWidthFloat (alone)) << where;
+
+                    const auto layout = laidOut (font, text);
+                    EXPECT_EQ (layout.getNumLines(), 1) << where;
+                    EXPECT_EQ (layout.getWidth(), aloneWidth) << where;
+
+                    EXPECT_TRUE (samePixels (line (font, text), line (font, alone))) << where << " is drawn as more than its two letters";
+                }
+            }
+        }
+    }
+
+    TEST (Fonts, NeverDrawnCharactersAFaceHasSpacesTabsAndLineBreaksAreLaidOutAsTheFaceLaysThemOut)
+    {
+        using dacu::fonts::sans;
+        using quarn::style::fonts::printed;
+        constexpr juce::juce_wchar softHyphen = 0xAD;
+
+        // IBM Plex Sans Condensed and JetBrains Mono draw a soft hyphen; Inter has none.
+        const std::tuple<juce::Font, juce::juce_wchar, bool> faces[] = {
+            { printed (20.0f, 0), softHyphen, true },
+            { dacu::fonts::mono (20.0f, false), softHyphen, true },
+            { sans (20.0f, dacu::fonts::regular), softHyphen, false },
+        };
+
+        for (const auto& [font, c, drawn] : faces)
+            EXPECT_EQ (samePixels (line (font, between ("A", c, "V")), line (font, "AV")), ! drawn)
+                << font.getTypefaceName() << ", " << hex (c);
+
+        // Drawn spaces keep their widths: the no-break and thin spaces, and the ideographic
+        // space, which an installed face fills in.
+        const auto font = sans (20.0f, dacu::fonts::regular);
+
+        for (const juce::juce_wchar space : { 0xA0, 0x2009, 0x3000 })
+        {
+            const auto width = font.getStringWidthFloat (juce::String::charToString (space));
+            EXPECT_GT (width, 2.0f) << hex (space);
+            EXPECT_NEAR (font.getStringWidthFloat (between ("H", space, "I")), font.getStringWidthFloat ("HI") + width, 1e-3f) << hex (space);
+        }
+
+        // Tabs and line breaks are laid out by the face itself, as JUCE's layouts expect.
+        const auto own = juce::Typeface::createSystemTypefaceFor (DacuFonts::InterRegular_ttf, (size_t) DacuFonts::InterRegular_ttfSize);
+
+        for (const juce::juce_wchar c : { 0x09, 0x0A, 0x0D })
+        {
+            const auto text = between ("A", c, "V");
+            juce::Array<int> glyphs, ownGlyphs;
+            juce::Array<float> offsets, ownOffsets;
+            font.getTypefacePtr()->getGlyphPositions (text, glyphs, offsets);
+            own->getGlyphPositions (text, ownGlyphs, ownOffsets);
+            EXPECT_EQ (glyphs, ownGlyphs) << hex (c);
+            EXPECT_EQ (offsets, ownOffsets) << hex (c);
+        }
+
+        EXPECT_EQ (laidOut (font, between ("A", 0x0A, "V")).getNumLines(), 2);
+    }
+
     using Lookup = const char* (*) (const char*, int&);
     using FileLookup = const char* (*) (const char*);
 
