@@ -5,10 +5,12 @@
 namespace Tolva
 {
 
-/** JUCE's default look while an editor exists: it draws the windows JUCE makes itself
-    around the editors (the app's title bar, JUCE's own file chooser where the desktop
-    offers no native one, and the questions that chooser asks), in the palette's colours
-    (set by useColours) and with the toolkit's faces.
+/** JUCE's default look from the moment the first editor sets its colours until JUCE
+    shuts down (when the app quits or a host unloads the last plugin), whether or not an
+    editor is still open: it draws the windows JUCE makes itself around the editors (the
+    app's title bar, JUCE's own file chooser where the desktop offers no native one, and
+    the questions that chooser asks), in the palette's colours (set by useColours) and
+    with the toolkit's faces.
 
     JUCE resolves every font of its default sans-serif name through the default look, so
     the chooser's list, its file name box, its buttons and the alert's texts are all
