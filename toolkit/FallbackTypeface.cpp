@@ -351,6 +351,7 @@ void FallbackTypeface::getGlyphPositions (const juce::String& text, juce::Array<
         const auto start = t;
         auto number = blank;
         juce::String drawn;
+        drawn.preallocateBytes (text.getNumBytesAsUTF8());
 
         for (; ! t.isEmpty(); ++t)
         {
